@@ -1,0 +1,113 @@
+#pragma once
+// The one small interface that a native backend implements. Plain value types only; no OS
+// header. Exactly one backend is linked into a program: sdl on Linux, win32 on Windows, headless
+// in the tests. Each keeps all its state in one struct of its own.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tk {
+class TSettingsStore;
+}
+
+namespace backend {
+
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// The frame the window system adds around the client area: the form's bounds are its outer
+// frame, the client area is what is left inside these.
+struct Insets {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+enum class Button : std::uint8_t { Left, Right, Middle };
+
+struct Event {
+    enum class Kind : std::uint8_t {
+        MouseDown,   // x, y in client pixels; button
+        MouseUp,     // x, y; button
+        MouseMove,   // x, y; shift holds the buttons that are down
+        Resized,     // the user resized the client area to width x height
+        Moved,       // the user moved the window: client's top-left on the screen in x, y
+        Exposed,     // the window system lost the shown pixels: present everything again
+        Close,       // the user asked to close the main window
+    };
+    Kind kind = Kind::MouseMove;
+    Button button = Button::Left;
+    std::uint32_t shift = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Receives the events that WaitEvents collects, on the GUI thread.
+class EventSink {
+public:
+    virtual void HandleEvent(const Event& event) = 0;
+
+protected:
+    ~EventSink() = default;
+};
+
+// Starts the backend; called once, by the application's initialisation.
+void Init();
+// Ends it: closes the window, the audio device and whatever else is open.
+void Shutdown();
+
+// The system's tick count: a monotonic millisecond counter that wraps at 2^32.
+std::uint32_t TickCount();
+
+// The main window. `client` is the client area's rectangle on the screen.
+void CreateMainWindow(const Rect& client);
+void DestroyMainWindow();
+void ShowMainWindow();
+void SetWindowClientRect(const Rect& client);
+Insets FrameInsets();
+void SetCaption(std::string_view caption);
+// The application title: the text of the taskbar entry.
+void SetApplicationTitle(std::string_view title);
+// A 32 x 32 icon as 0xAARRGGBB pixels, top-down.
+void SetIcon(std::span<const std::uint32_t> argb, std::int32_t width, std::int32_t height);
+
+// Shows the client surface (0x00RRGGBB pixels, top-down, `width` pixels a row). Only the dirty
+// rectangle changed since the last present.
+void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const Rect& dirty);
+
+// While captured, the main window receives the pointer's moves and releases wherever it is.
+void CaptureMouse(bool capture);
+
+// Waits until an event arrives or `timeoutMs` milliseconds have passed, whichever is first, and
+// hands every pending event to sink. Returns at once when events are already pending.
+void WaitEvents(std::uint32_t timeoutMs, EventSink& sink);
+
+// The primary screen's width in pixels; the button-face colour as 0x00RRGGBB.
+std::int32_t ScreenWidth();
+std::uint32_t ButtonFaceColor();
+
+// The standard error display: a modal message box with the application's title.
+void ShowMessage(std::string_view title, std::string_view message);
+
+// Plays the program's sound resource `name` (type "WAVE") in the background. `dueTick` is the
+// tick count at which the click belongs (the due time of the beat that asked for it); a backend
+// that can place sound precisely puts it there plus a fixed latency. Never fails and never waits.
+void PlaySound(std::string_view name, std::uint32_t dueTick);
+
+// Asks the shell to open a document. The result is the shell's; nothing here reports failures.
+void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
+               std::string_view directory, int showCommand);
+
+// The per-user settings store (HKEY_CURRENT_USER and its stand-ins).
+tk::TSettingsStore& Settings();
+
+}  // namespace backend

@@ -1,0 +1,29 @@
+#pragma once
+// The program's own resources: files carried inside the program and found by name and type,
+// as a Windows module finds its resources ("SHKALA" of type "BITMAP", "KLIC5" of type "WAVE").
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tk {
+
+// One entry of the table that the build generates from the files in assets/.
+struct TResourceEntry {
+    const char* Name;
+    const char* Type;
+    const std::uint8_t* Data;
+    std::size_t Size;
+};
+
+// The table itself; defined by the assets library that the build links into the program.
+extern const TResourceEntry ResourceTable[];
+extern const std::size_t ResourceCount;
+
+// Finds a resource by name and type, both compared without regard to case as Windows does.
+// Returns nothing when the program carries no such resource.
+std::optional<std::span<const std::uint8_t>> FindResource(std::string_view name, std::string_view type);
+
+}  // namespace tk
