@@ -65,7 +65,9 @@ public:
     TCanvas* GetCanvas();
 
     // Raw rows for fast paths (presenting, copying). The writable form takes a private copy
-    // first when the pixels are shared.
+    // first when the pixels are shared. Rows lie one after another, GetStride() bytes apart,
+    // and each starts on a 32-bit boundary, so a 32-bit row can be read as 0x00RRGGBB words.
+    // Rows outside the bitmap give nullptr.
     std::int32_t GetStride() const;  // bytes per row
     const std::uint8_t* ScanLine(std::int32_t y) const;
     std::uint8_t* ScanLine(std::int32_t y);
@@ -77,6 +79,7 @@ public:
 private:
     struct TData;
     void Detach();  // takes a private copy of shared pixels before a write
+    static std::shared_ptr<TData> NewData(std::int32_t width, std::int32_t height, TPixelFormat format);
 
     std::shared_ptr<TData> FData;
     std::unique_ptr<TCanvas> FCanvas;

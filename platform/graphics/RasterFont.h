@@ -33,15 +33,23 @@ private:
 template <typename Plot>
 void TRasterFont::Render(std::int32_t x, std::int32_t y, std::string_view text, Plot&& plot) const
 {
+    // Positions are carried in 64 bits, so text that runs past the end of the coordinate range
+    // stops there instead of wrapping round.
+    constexpr std::int64_t Highest = INT32_MAX;
+    std::int64_t left = x;
     for (char c : text) {
         const TGlyph g = Glyph(c);
         for (std::int32_t col = 0; col < g.Width; ++col) {
+            const std::int64_t px = left + col;
+            if (px > Highest)
+                return;
             for (std::int32_t row = 0; row < 16; ++row) {
-                if (g.Columns[col] & (1u << row))
-                    plot(x + col, y + row);
+                const std::int64_t py = std::int64_t(y) + row;
+                if ((g.Columns[col] & (1u << row)) && py <= Highest)
+                    plot(std::int32_t(px), std::int32_t(py));
             }
         }
-        x += g.Width + 1;
+        left += g.Width + 1;
     }
 }
 
