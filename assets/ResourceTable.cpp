@@ -1,7 +1,18 @@
-// FIXME: replaced by the table generated from the asset files.
+// The resource table: one entry for every asset file, with the file's bytes compiled in. Both
+// included files are generated at build time from the files in this folder.
+#include <cstdint>
+
 #include "platform/resources/Resources.h"
 
+namespace {
+#include "ResourceData.inc"
+}  // namespace
+
 namespace tk {
-const TResourceEntry ResourceTable[] = {{"", "", nullptr, 0}};
-const std::size_t ResourceCount = 0;
+
+const TResourceEntry ResourceTable[] = {
+#include "ResourceEntries.inc"
+};
+const std::size_t ResourceCount = sizeof(ResourceTable) / sizeof(ResourceTable[0]);
+
 }  // namespace tk
