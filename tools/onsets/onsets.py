@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Finds click onsets in a recording and prints their spacing statistics.
+
+Reads either a WAV file (16-bit PCM, first channel) or a raw stream of signed 16-bit little-endian
+mono samples at 48 kHz, as SDL's disk audio driver writes it. An onset is the first sample whose
+magnitude reaches the threshold after at least --gap samples below it; the clicks are identical
+copies placed at whole samples, so this finds the same point of every click.
+
+Usage: onsets.py FILE [--interval MS] [--skip N] [--threshold N] [--gap N] [--list]
+"""
+
+import argparse
+import array
+import statistics
+import sys
+import wave
+
+
+def read_samples(path):
+    with open(path, "rb") as f:
+        head = f.read(12)
+    if head[:4] == b"RIFF" and head[8:12] == b"WAVE":
+        with wave.open(path, "rb") as w:
+            if w.getsampwidth() != 2:
+                sys.exit("only 16-bit WAV files are read")
+            rate, channels = w.getframerate(), w.getnchannels()
+            data = array.array("h", w.readframes(w.getnframes()))
+        if sys.byteorder == "big":
+            data.byteswap()
+        return data[::channels], rate
+    data = array.array("h")
+    with open(path, "rb") as f:
+        raw = f.read()
+    data.frombytes(raw[: len(raw) // 2 * 2])
+    if sys.byteorder == "big":
+        data.byteswap()
+    return data, 48000
+
+
+def find_onsets(samples, threshold, gap):
+    onsets = []
+    quiet = gap  # samples below the threshold since the last loud one
+    for i, s in enumerate(samples):
+        if abs(s) >= threshold:
+            if quiet >= gap:
+                onsets.append(i)
+            quiet = 0
+        else:
+            quiet += 1
+    return onsets
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("file")
+    p.add_argument("--interval", type=float, help="the beat interval in ms, to compare the mean spacing with")
+    p.add_argument("--skip", type=int, default=2, help="onsets left out of the statistics at the start")
+    p.add_argument("--threshold", type=int, default=12000)
+    p.add_argument("--gap", type=int, default=2400, help="quiet samples that separate two clicks")
+    p.add_argument("--list", action="store_true", help="print every onset")
+    a = p.parse_args()
+
+    samples, rate = read_samples(a.file)
+    onsets = find_onsets(samples, a.threshold, a.gap)
+    if a.list:
+        for o in onsets:
+            print(o)
+    print(f"samples {len(samples)} rate {rate} onsets {len(onsets)}")
+    used = onsets[a.skip:]
+    gaps = [b - a_ for a_, b in zip(used, used[1:])]
+    if not gaps:
+        print("fewer than two onsets after the skipped ones")
+        return 1
+    mean = statistics.fmean(gaps)
+    worst = max(abs(g - mean) for g in gaps)
+    print(f"spacing: mean {mean:.3f} min {min(gaps)} max {max(gaps)} "
+          f"max deviation from mean {worst:.3f} samples ({worst * 1000 / rate:.4f} ms)")
+    if a.interval:
+        nominal = a.interval * rate / 1000
+        print(f"interval x {rate // 1000}: {nominal:.3f}; mean / that = {mean / nominal:.6f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
