@@ -259,7 +259,24 @@ struct TCopier {
             for (std::int32_t row = 0; row < height; ++row) {
                 const std::uint8_t* from = source.ScanLine(sy + row);
                 std::uint8_t* to = out.Row(dy + row);
-                for (std::int32_t i = 0; i < width; ++i) {
+                std::int32_t i = 0;
+                if constexpr (S == TPixelFormat::pf4bit) {
+                    // Two pixels from each source byte: this is how frames reach the screen.
+                    if ((sx & 1) != 0 && i < width) {
+                        const std::uint32_t index = from[sx >> 1] & 0x0Fu;
+                        if (!table.Skip[index])
+                            Write(to, dx, table.Value[index]);
+                        ++i;
+                    }
+                    for (; i + 1 < width; i += 2) {
+                        const std::uint8_t pair = from[(sx + i) >> 1];
+                        if (!table.Skip[pair >> 4])
+                            Write(to, dx + i, table.Value[pair >> 4]);
+                        if (!table.Skip[pair & 0x0F])
+                            Write(to, dx + i + 1, table.Value[pair & 0x0F]);
+                    }
+                }
+                for (; i < width; ++i) {
                     const std::uint32_t index = ReadRaw(from, sx + i);
                     if (!table.Skip[index])
                         Write(to, dx + i, table.Value[index]);
