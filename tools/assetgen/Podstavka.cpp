@@ -19,11 +19,11 @@ constexpr int kCentre = 56;
 constexpr int kCapHalf = 8;    // row 0 spans x = 48 to 64
 constexpr int kBaseRow = 40;   // the flanks reach the picture's edges here
 
-// Half the dome's width on row y (y <= kBaseRow), rounded as x + 0.5 truncated.
+// Half the dome's width on row y (y <= kBaseRow), truncated so that only row 40 reaches the edges.
 int HalfWidth(int y)
 {
     const double t = double(kBaseRow - y) / kBaseRow;
-    return int(kCapHalf + (kCentre - kCapHalf) * std::sqrt(1.0 - t * t) + 0.5);
+    return int(kCapHalf + (kCentre - kCapHalf) * std::sqrt(1.0 - t * t));
 }
 
 bool Inside(int x, int y)
@@ -113,12 +113,13 @@ TBytes MakePodstavka()
             const TNearest n = NearestOutline(outline, x, y);
             const int rim = SquaredPixelDistance(x, y);
             // The light falls from the upper left: the rim's outer pixel is white across the top
-            // and down the left flank, silver where the outline faces right (more than 45 degrees
-            // away from straight up).
-            const bool facesRight = n.Nx > 0 && n.Nx >= -n.Ny;
-            // The grey band is 10 pixels wide on the lit left side and widens evenly to 12 on the
-            // right, so its inner edge stays a smooth curve.
-            const double band = 12.0 + 2.0 * x / (kWidth - 1);
+            // and down the left flank, silver where the outline faces right (more than about 50
+            // degrees away from straight up, so the corner of the flat top still counts as top).
+            const bool facesRight = n.Nx > 0.77;
+            // Inside the light edge the grey band is 10 pixels wide on the lit left side and widens
+            // evenly to 12 on the right; measured against the smooth outline, its inner edge stays
+            // a smooth curve.
+            const double band = 10.5 + 2.5 * x / (kWidth - 1);
             std::uint8_t index;
             if (rim <= 1)
                 index = facesRight ? kSilver : kWhite;
