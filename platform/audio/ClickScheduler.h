@@ -29,9 +29,12 @@ public:
     // The latency added to every due time: the room the GUI thread has to be late in, less one
     // device buffer.
     static constexpr std::uint32_t DefaultLatencyMs = 50;
-    // How many callbacks the clock map remembers, and how far a callback may stray from the map
-    // before it counts as a jump of the device's clock.
-    static constexpr double DefaultMemory = 4096;
+    // How many callbacks the clock map remembers (about 2.7 s at 256 frames), and how far a
+    // callback may stray from the map before it counts as a jump of the device's clock. A longer
+    // memory smooths callback jitter better, but a device whose clock wanders (SDL's disk driver
+    // on a loaded machine wanders by tens of milliseconds) would then leave the map behind and
+    // the clicks late.
+    static constexpr double DefaultMemory = 512;
     static constexpr double ResyncMs = 100;
 
     explicit TClickScheduler(std::span<const std::int16_t> click, std::uint32_t latencyMs = DefaultLatencyMs,

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TClockCase{"slow_3_percent", {0.97, 512, 0, 0}, {437, 60, 0}, 1.0},
                     TClockCase{"fast_100_ppm", {1.0001, 480, 0, 0}, {1000, 30, 0}, 1.0},
                     TClockCase{"late_gui", {1.02, 256, 0, 0}, {240, 100, 40}, 1.0},
-                    TClockCase{"jittery_callbacks", {0.98, 256, 2.0, 0}, {1000, 30, 30}, 2.0},
+                    TClockCase{"jittery_callbacks", {0.98, 256, 2.0, 0}, {1000, 30, 30}, 3.0},
                     TClockCase{"whole_ms_readings", {1.013, 256, 0, 0, true}, {133, 200, 30}, 2.0}),
     [](const testing::TestParamInfo<TClockCase>& info) { return std::string(info.param.Name); });
 
