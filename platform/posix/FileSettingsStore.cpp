@@ -77,6 +77,32 @@ int OpenFolderAt(int parent, const char* name, bool followLinks)
     return fd;
 }
 
+// Opens a folder only to pass through it to a name inside, which needs no permission to read it.
+int OpenPassage(int parent, const char* name)
+{
+#ifdef O_PATH
+    int fd;
+    do {
+        fd = ::openat(parent, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+#else
+    return OpenFolderAt(parent, name, true);
+#endif
+}
+
+// Makes a new entry in the folder durable: flushes the folder behind a descriptor that may only
+// be a passage, in which case it is opened again for the flush. Best effort: the entry is made
+// either way.
+void FlushFolder(int folder)
+{
+    const int readable = OpenFolderAt(folder, ".", true);
+    if (readable >= 0) {
+        ::fsync(readable);
+        ::close(readable);
+    }
+}
+
 bool HasFullAccess(int parent, const char* name)
 {
     return ::faccessat(parent, name, R_OK | W_OK | X_OK, AT_EACCESS) == 0;
@@ -261,27 +287,29 @@ int TFileSettingsStore::OpenKeyFolder(const std::vector<std::string_view>& names
 {
     if (FRoot.empty() || (create && !MakeRoot()))
         return -1;
-    FileDescriptor folder(OpenFolderAt(AT_FDCWD, FRoot.c_str(), true));
+    if (names.empty())
+        return HasFullAccess(AT_FDCWD, FRoot.c_str()) ? OpenFolderAt(AT_FDCWD, FRoot.c_str(), true) : -1;
+    // The folders on the way are only passed through: as in the registry, a key needs full
+    // access only to itself, so a parent that can be entered but not read is no obstacle.
+    FileDescriptor folder(OpenPassage(AT_FDCWD, FRoot.c_str()));
     if (!folder.IsOpen())
         return -1;
-    if (names.empty())
-        return HasFullAccess(AT_FDCWD, FRoot.c_str()) ? folder.Release() : -1;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string name(names[i]);
         if (create) {
             if (::mkdirat(folder.Get(), name.c_str(), FolderMode) == 0)
-                ::fsync(folder.Get());
+                FlushFolder(folder.Get());
             else if (errno != EEXIST)
                 return -1;
         }
-        if (i + 1 == names.size() && !HasFullAccess(folder.Get(), name.c_str()))
-            return -1;
-        const int next = OpenFolderAt(folder.Get(), name.c_str(), true);
+        if (i + 1 == names.size())
+            return HasFullAccess(folder.Get(), name.c_str()) ? OpenFolderAt(folder.Get(), name.c_str(), true) : -1;
+        const int next = OpenPassage(folder.Get(), name.c_str());
         if (next < 0)
             return -1;
         folder.Reset(next);
     }
-    return folder.Release();
+    return -1;
 }
 
 bool TFileSettingsStore::KeyExists(std::string_view path) const
