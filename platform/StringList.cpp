@@ -3,7 +3,8 @@
 #include "platform/Exception.h"
 #include "platform/registry/SettingsStore.h"
 
-namespace tk {
+namespace tk
+{
 
 const std::string& TStringList::GetString(int index) const
 {
@@ -21,4 +22,4 @@ int TStringList::IndexOf(std::string_view text) const
     return -1;
 }
 
-}  // namespace tk
+} // namespace tk

@@ -12,17 +12,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tk {
+namespace tk
+{
 
-namespace {
+namespace
+{
 
 constexpr mode_t FolderMode = 0700;
 constexpr mode_t FileMode = 0600;
 constexpr std::string_view SoftwareKey = "Software";
 
 // Owns one file descriptor and closes it when it goes.
-class FileDescriptor {
-public:
+class FileDescriptor
+{
+  public:
     explicit FileDescriptor(int fd = -1) : FFd(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -55,7 +58,7 @@ public:
         return fd < 0 || ::close(fd) == 0;
     }
 
-private:
+  private:
     int FFd;
 };
 
@@ -136,15 +139,16 @@ bool WriteAll(int fd, std::string_view text)
 // not replace values that it could not see.
 std::optional<TRegValueList> LoadValues(int folder)
 {
-    FileDescriptor file(::openat(folder, TFileSettingsStore::ValuesFileName,
-                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor file(
+        ::openat(folder, TFileSettingsStore::ValuesFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.IsOpen()) {
         // A symbolic link in the file's place (ELOOP) is not a file that the store wrote.
         if (errno == ENOENT || errno == ELOOP)
             return TRegValueList();
         return std::nullopt;
     }
-    struct stat status{};
+    struct stat status {
+    };
     if (::fstat(file.Get(), &status) != 0)
         return std::nullopt;
     if (!S_ISREG(status.st_mode) || static_cast<std::uint64_t>(status.st_size) > TRegValueList::MaxTextSize)
@@ -180,9 +184,11 @@ bool ReplaceValuesFile(int folder, std::string_view text)
                                  O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, FileMode));
     if (!file.IsOpen())
         return false;
-    const bool written = ::fchmod(file.Get(), FileMode) == 0 && WriteAll(file.Get(), text) && ::fsync(file.Get()) == 0;
+    const bool written =
+        ::fchmod(file.Get(), FileMode) == 0 && WriteAll(file.Get(), text) && ::fsync(file.Get()) == 0;
     if (!file.Close() || !written ||
-        ::renameat(folder, TFileSettingsStore::TemporaryFileName, folder, TFileSettingsStore::ValuesFileName) != 0) {
+        ::renameat(folder, TFileSettingsStore::TemporaryFileName, folder,
+                   TFileSettingsStore::ValuesFileName) != 0) {
         ::unlinkat(folder, TFileSettingsStore::TemporaryFileName, 0);
         return false;
     }
@@ -209,7 +215,8 @@ bool RemoveKeyFolder(int parent, const char* name)
         const std::string_view entryName = entry->d_name;
         if (entryName == "." || entryName == "..")
             continue;
-        struct stat status{};
+        struct stat status {
+        };
         if (::fstatat(folder.Get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (IsReservedName(entryName) && S_ISREG(status.st_mode))
@@ -237,7 +244,7 @@ std::string KeyLinePath(const std::vector<std::string_view>& names)
     return path;
 }
 
-}  // namespace
+} // namespace
 
 TFileSettingsStore::TFileSettingsStore() : TFileSettingsStore(ConfigRoot()) {}
 
@@ -303,7 +310,8 @@ int TFileSettingsStore::OpenKeyFolder(const std::vector<std::string_view>& names
                 return -1;
         }
         if (i + 1 == names.size())
-            return HasFullAccess(folder.Get(), name.c_str()) ? OpenFolderAt(folder.Get(), name.c_str(), true) : -1;
+            return HasFullAccess(folder.Get(), name.c_str()) ? OpenFolderAt(folder.Get(), name.c_str(), true)
+                                                             : -1;
         const int next = OpenPassage(folder.Get(), name.c_str());
         if (next < 0)
             return -1;
@@ -315,7 +323,7 @@ int TFileSettingsStore::OpenKeyFolder(const std::vector<std::string_view>& names
 bool TFileSettingsStore::KeyExists(std::string_view path) const
 {
     if (path.empty())
-        return true;  // HKEY_CURRENT_USER itself
+        return true; // HKEY_CURRENT_USER itself
     const std::optional<std::vector<std::string_view>> names = FolderNames(path);
     if (!names)
         return false;
@@ -370,12 +378,14 @@ std::optional<std::vector<std::string>> TFileSettingsStore::GetKeyNames(std::str
         if (!IsValidKeyName(entryName) || IsReservedName(entryName))
             continue;
         // A sub-key's folder may be a link to a folder; a link to anything else is no key.
-        struct stat status{};
+        struct stat status {
+        };
         if (::fstatat(listing, entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode))
             subKeys.emplace_back(entryName);
     }
     ::closedir(dir);
-    std::sort(subKeys.begin(), subKeys.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+    std::sort(subKeys.begin(), subKeys.end(),
+              [](const std::string& a, const std::string& b) { return NameLess(a, b); });
     return subKeys;
 }
 
@@ -412,4 +422,4 @@ std::optional<TRegValue> TFileSettingsStore::ReadValue(std::string_view path, st
     return *value;
 }
 
-}  // namespace tk
+} // namespace tk

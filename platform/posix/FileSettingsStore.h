@@ -26,10 +26,12 @@
 #include <string>
 #include <vector>
 
-namespace tk {
+namespace tk
+{
 
-class TFileSettingsStore : public TSettingsStore {
-public:
+class TFileSettingsStore : public TSettingsStore
+{
+  public:
     static constexpr const char* ValuesFileName = "values.reg";
     static constexpr const char* TemporaryFileName = "values.reg.tmp";
 
@@ -54,7 +56,7 @@ public:
                     std::span<const std::uint8_t> data) override;
     std::optional<TRegValue> ReadValue(std::string_view path, std::string_view name) const override;
 
-private:
+  private:
     // The names below the root of a key under "Software"; nothing for any other key.
     static std::optional<std::vector<std::string_view>> FolderNames(std::string_view path);
     // An open descriptor of the key's folder when the key exists (or was created) and grants
@@ -65,4 +67,4 @@ private:
     std::string FRoot;
 };
 
-}  // namespace tk
+} // namespace tk

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace tk {
+namespace tk
+{
 
 TMemorySettingsStore::TMemorySettingsStore() : FRoot(std::make_unique<TKeyNode>()) {}
 
@@ -80,7 +81,8 @@ std::optional<std::vector<std::string>> TMemorySettingsStore::GetKeyNames(std::s
     std::vector<std::string> names;
     for (const auto& sub : node->SubKeys)
         names.push_back(sub->Name);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return NameLess(a, b); });
     return names;
 }
 
@@ -117,4 +119,4 @@ const TRegValueList* TMemorySettingsStore::GetValues(std::string_view path) cons
     return node == nullptr ? nullptr : &node->Values;
 }
 
-}  // namespace tk
+} // namespace tk

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
-namespace tk {
+namespace tk
+{
 
-class TMemorySettingsStore : public TSettingsStore {
-public:
+class TMemorySettingsStore : public TSettingsStore
+{
+  public:
     TMemorySettingsStore();
     ~TMemorySettingsStore() override;
 
@@ -38,7 +40,7 @@ public:
     // that check what was written, including keys that refuse access.
     const TRegValueList* GetValues(std::string_view path) const;
 
-private:
+  private:
     struct TKeyNode {
         std::string Name;
         TRegValueList Values;
@@ -55,4 +57,4 @@ private:
     bool FReadOnly = false;
 };
 
-}  // namespace tk
+} // namespace tk

@@ -5,16 +5,18 @@
 #include <cstring>
 #include <optional>
 
-namespace tk {
+namespace tk
+{
 
-namespace {
+namespace
+{
 
 std::string Quoted(std::string_view name)
 {
     return "'" + std::string(name) + "'";
 }
 
-}  // namespace
+} // namespace
 
 std::string TRegistry::ResolvePath(std::string_view key) const
 {
@@ -94,7 +96,8 @@ void TRegistry::WriteInteger(std::string_view name, std::int32_t value)
 {
     const auto bits = static_cast<std::uint32_t>(value);
     const std::uint8_t data[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-                                  static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+                                  static_cast<std::uint8_t>(bits >> 16),
+                                  static_cast<std::uint8_t>(bits >> 24)};
     WriteChecked(name, TRegDataType::rdInteger, data);
 }
 
@@ -112,7 +115,8 @@ void TRegistry::WriteBinaryData(std::string_view name, const void* buffer, std::
     if (bufSize < 0 || (buffer == nullptr && bufSize > 0))
         throw Exception("Invalid buffer for " + Quoted(name));
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    WriteChecked(name, TRegDataType::rdBinary, std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(bufSize)));
+    WriteChecked(name, TRegDataType::rdBinary,
+                 std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(bufSize)));
 }
 
 std::int32_t TRegistry::ReadBinaryData(std::string_view name, void* buffer, std::int32_t bufSize) const
@@ -125,4 +129,4 @@ std::int32_t TRegistry::ReadBinaryData(std::string_view name, void* buffer, std:
     return bufSize;
 }
 
-}  // namespace tk
+} // namespace tk

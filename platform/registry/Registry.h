@@ -16,10 +16,12 @@
 #include <string>
 #include <string_view>
 
-namespace tk {
+namespace tk
+{
 
-class TRegistry {
-public:
+class TRegistry
+{
+  public:
     // An accessor over the backend's per-user store.
     TRegistry() : TRegistry(backend::Settings()) {}
     explicit TRegistry(TSettingsStore& store) : FStore(store) {}
@@ -53,7 +55,7 @@ public:
     // The open key's path from the root, without a leading backslash.
     const std::string& GetCurrentPath() const { return FCurrentPath; }
 
-private:
+  private:
     std::string ResolvePath(std::string_view key) const;
     TRegValue ReadChecked(std::string_view name, TRegDataType type, std::size_t size) const;
     void WriteChecked(std::string_view name, TRegDataType type, std::span<const std::uint8_t> data);
@@ -63,4 +65,4 @@ private:
     bool FKeyOpen = false;
 };
 
-}  // namespace tk
+} // namespace tk

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-namespace tk {
+namespace tk
+{
 
-namespace {
+namespace
+{
 
 char FoldCase(char c)
 {
@@ -19,7 +21,7 @@ bool HasControlCharacter(std::string_view text)
     });
 }
 
-}  // namespace
+} // namespace
 
 bool IsWellFormedUtf8(std::string_view text)
 {
@@ -85,7 +87,8 @@ std::optional<std::vector<std::string_view>> SplitKeyPath(std::string_view path)
     std::size_t start = 0;
     while (true) {
         const std::size_t end = path.find('\\', start);
-        const std::string_view name = path.substr(start, end == std::string_view::npos ? path.npos : end - start);
+        const std::string_view name =
+            path.substr(start, end == std::string_view::npos ? path.npos : end - start);
         if (!IsValidKeyName(name))
             return std::nullopt;
         names.push_back(name);
@@ -97,8 +100,8 @@ std::optional<std::vector<std::string_view>> SplitKeyPath(std::string_view path)
 
 bool SameName(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return FoldCase(x) == FoldCase(y); });
 }
 
 bool NameLess(std::string_view a, std::string_view b)
@@ -108,4 +111,4 @@ bool NameLess(std::string_view a, std::string_view b)
     });
 }
 
-}  // namespace tk
+} // namespace tk

@@ -18,7 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 using tk::TRegDataType;
@@ -78,8 +79,9 @@ std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
-class FileSettingsStoreCrashTest : public testing::Test {
-protected:
+class FileSettingsStoreCrashTest : public testing::Test
+{
+  protected:
     void SetUp() override { ASSERT_TRUE(FStore.CreateKey(Key)); }
 
     TRegValueList ReadBack() const { return TRegValueList::Parse(ReadFile(FFile)); }
@@ -93,12 +95,16 @@ TEST_F(FileSettingsStoreCrashTest, WriterKilledAtRandomMomentsLeavesTheOldOrTheN
 {
     constexpr int Rounds = 250;
     std::mt19937 random(20240611);
-    std::uniform_int_distribution<int> pause(0, 30000);  // microseconds before the kill
+    // Microseconds between the writer's first finished write and the kill: the first write of
+    // each round is awaited so that the kills fall among the writes, not into the fork.
+    std::uniform_int_distribution<int> pause(0, 20000);
 
-    TRegValueList expected;  // the values after every write up to `done`
+    TRegValueList expected; // the values after every write up to `done`
     std::uint32_t done = 0;
     int killedMidWrite = 0;
     for (int round = 0; round < Rounds; ++round) {
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t writer = ::fork();
         ASSERT_GE(writer, 0);
         if (writer == 0) {
@@ -106,9 +112,16 @@ TEST_F(FileSettingsStoreCrashTest, WriterKilledAtRandomMomentsLeavesTheOldOrTheN
             for (std::uint32_t i = done + 1;; ++i) {
                 if (!StoreWrite(store, i))
                     ::_exit(1);
+                if (i == done + 1 && ::write(started[1], "!", 1) != 1)
+                    ::_exit(1);
             }
         }
-        ::usleep(static_cast<useconds_t>(pause(random)));
+        ::close(started[1]);
+        char ready = 0;
+        const ssize_t heard = ::read(started[0], &ready, 1);
+        ::close(started[0]);
+        if (heard == 1)
+            ::usleep(static_cast<useconds_t>(pause(random)));
         ::kill(writer, SIGKILL);
         int status = 0;
         ::waitpid(writer, &status, 0);
@@ -118,21 +131,22 @@ TEST_F(FileSettingsStoreCrashTest, WriterKilledAtRandomMomentsLeavesTheOldOrTheN
 
         const TRegValueList values = ReadBack();
         const std::uint32_t last = LastWrite(values);
-        ASSERT_GE(last, done) << "round " << round;
+        ASSERT_GT(last, done) << "round " << round << ": the awaited write is not in the file";
         for (std::uint32_t i = done + 1; i <= last; ++i)
             ApplyWrite(expected, i);
         done = last;
-        ASSERT_EQ(values, expected) << "round " << round << ": the file is not the state after write " << last;
+        ASSERT_EQ(values, expected) << "round " << round << ": the file is not the state after write "
+                                    << last;
     }
-    EXPECT_GT(done, static_cast<std::uint32_t>(Rounds)) << "the writers hardly wrote";
-    std::cout << "[ figures  ] " << Rounds << " writers killed, " << done << " writes in all, " << killedMidWrite
-              << " killed between writing the temporary file and renaming it\n";
+    std::cout << "[ figures  ] " << Rounds << " writers killed, " << done << " writes in all, "
+              << killedMidWrite << " killed between writing the temporary file and renaming it\n";
 }
 
 // A writer process that saves a whole set of values whenever it is told to over a pipe. It is
 // killed when the test is done with it, also when the test fails half-way.
-class Writer {
-public:
+class Writer
+{
+  public:
     explicit Writer(const fs::path& root)
     {
         int command[2], done[2];
@@ -175,11 +189,11 @@ public:
     bool Save(std::uint32_t set) const
     {
         char reply = 0;
-        return ::write(FCommand, &set, sizeof set) == static_cast<ssize_t>(sizeof set) && ::read(FDone, &reply, 1) == 1 &&
-               reply == 1;
+        return ::write(FCommand, &set, sizeof set) == static_cast<ssize_t>(sizeof set) &&
+               ::read(FDone, &reply, 1) == 1 && reply == 1;
     }
 
-private:
+  private:
     pid_t FPid = -1;
     int FCommand = -1;
     int FDone = -1;
@@ -238,4 +252,4 @@ TEST_F(FileSettingsStoreCrashTest, TwoWritersAtOnceLoseNoneOfEachOthersValues)
     }
 }
 
-}  // namespace
+} // namespace

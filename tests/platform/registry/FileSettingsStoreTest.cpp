@@ -21,7 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 using tk::TRegDataType;
@@ -42,7 +43,8 @@ void WriteFile(const fs::path& path, const std::string& text)
 
 mode_t ModeOf(const fs::path& path)
 {
-    struct stat status{};
+    struct stat status {
+    };
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status.st_mode & 07777;
 }
@@ -69,8 +71,9 @@ int RunUnprivileged(const fs::path& folder, const std::function<int()>& check)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
 }
 
-class FileSettingsStoreTest : public testing::Test {
-protected:
+class FileSettingsStoreTest : public testing::Test
+{
+  protected:
     void SetUp() override { FKey = FFolder.Path() / "Lumko" / "Tempa"; }
 
     testing_registry::TempConfigFolder FFolder;
@@ -152,19 +155,24 @@ TEST_F(FileSettingsStoreTest, EveryWriteReplacesTheFileWhole)
 
     EXPECT_FALSE(fs::exists(FKey / "values.reg.tmp"));
     EXPECT_EQ(ModeOf(FKey / "values.reg"), 0600u);
-    EXPECT_EQ(FStore.ReadValue("Software\\Lumko\\Tempa", "Top")->Data, (std::vector<std::uint8_t>{1, 0, 0, 0}));
-    EXPECT_EQ(FStore.ReadValue("Software\\Lumko\\Tempa", "Left")->Data, (std::vector<std::uint8_t>{2, 0, 0, 0}));
+    EXPECT_EQ(FStore.ReadValue("Software\\Lumko\\Tempa", "Top")->Data,
+              (std::vector<std::uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(FStore.ReadValue("Software\\Lumko\\Tempa", "Left")->Data,
+              (std::vector<std::uint8_t>{2, 0, 0, 0}));
 }
 
 struct DamagedFile {
     const char* Label;
     std::string Text;
-    bool TopReadable;  // whether "Top" = 106 survives as a REG_DWORD
+    bool TopReadable; // whether "Top" = 106 survives as a REG_DWORD
 };
 
-class FileSettingsStoreDamaged : public FileSettingsStoreTest, public testing::WithParamInterface<DamagedFile> {};
+class FileSettingsStoreDamaged : public FileSettingsStoreTest, public testing::WithParamInterface<DamagedFile>
+{
+};
 
-const std::string Head = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Lumko\\Tempa]\n";
+const std::string Head =
+    "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Lumko\\Tempa]\n";
 
 std::string HugeFile()
 {
@@ -198,18 +206,22 @@ TEST_P(FileSettingsStoreDamaged, ReadsAsMissingValuesAndTheNextSaveRepairsIt)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileSettingsStoreDamaged,
     testing::Values(
-        DamagedFile{"garbage", std::string("\x7f" "ELF\x00\x01\x02\xff\xfe[\"=\n\n\x00", 16), false},
-        DamagedFile{"cut inside the key line", "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Soft",
+        DamagedFile{"garbage",
+                    std::string("\x7f"
+                                "ELF\x00\x01\x02\xff\xfe[\"=\n\n\x00",
+                                16),
                     false},
-        DamagedFile{"cut inside Frequency", Head + "\"Top\"=dword:0000006a\n\"Frequency\"=hex:00,00,00,00,00,0",
-                    true},
+        DamagedFile{"cut inside the key line",
+                    "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Soft", false},
+        DamagedFile{"cut inside Frequency",
+                    Head + "\"Top\"=dword:0000006a\n\"Frequency\"=hex:00,00,00,00,00,0", true},
         DamagedFile{"wrong types", Head + "\"Frequency\"=dword:0000003c\n\"Top\"=hex:6a,00,00,00\n", false},
-        DamagedFile{"Frequency of 7 bytes", Head + "\"Frequency\"=hex:00,00,00,00,00,00,4e\n\"Top\"=dword:0000006a\n",
-                    true},
+        DamagedFile{"Frequency of 7 bytes",
+                    Head + "\"Frequency\"=hex:00,00,00,00,00,00,4e\n\"Top\"=dword:0000006a\n", true},
         DamagedFile{"Frequency of 9 bytes",
                     Head + "\"Frequency\"=hex:00,00,00,00,00,00,4e,40,00\n\"Top\"=dword:0000006a\n", true},
-        DamagedFile{"non-UTF-8 bytes", Head + "\"Frequ\xe9ncy\"=hex:00,00,00,00,00,00,4e,40\n\"Top\"=dword:0000006a\n",
-                    true},
+        DamagedFile{"non-UTF-8 bytes",
+                    Head + "\"Frequ\xe9ncy\"=hex:00,00,00,00,00,00,4e,40\n\"Top\"=dword:0000006a\n", true},
         DamagedFile{"UTF-16 text", std::string("\xff\xfeW\0i\0n\0\n\0", 10), false},
         DamagedFile{"over the size limit", HugeFile(), false}),
     [](const testing::TestParamInfo<DamagedFile>& info) { return "Case" + std::to_string(info.index); });
@@ -249,10 +261,17 @@ TEST_F(FileSettingsStoreTest, KeyPathsNeverLeaveTheRoot)
     WriteFile(FFolder.Path() / "outside" / "values.reg", Head + "\"Top\"=dword:0000006a\n");
     tk::TFileSettingsStore store(root.string());
 
-    const std::string paths[] = {"Software\\..\\outside",     "Software\\..",          "Software\\Lumko\\..\\..\\outside",
-                                 "Software\\..\\..\\..\\tmp", "Software\\/tmp",        "Software\\Lumko/../../outside",
-                                 "Software\\Lumko\\values.reg", "Software\\values.reg.tmp", "Other\\outside",
-                                 "Lumko",                     std::string("Software\\outside\0x", 18)};
+    const std::string paths[] = {"Software\\..\\outside",
+                                 "Software\\..",
+                                 "Software\\Lumko\\..\\..\\outside",
+                                 "Software\\..\\..\\..\\tmp",
+                                 "Software\\/tmp",
+                                 "Software\\Lumko/../../outside",
+                                 "Software\\Lumko\\values.reg",
+                                 "Software\\values.reg.tmp",
+                                 "Other\\outside",
+                                 "Lumko",
+                                 std::string("Software\\outside\0x", 18)};
     for (const std::string& path : paths) {
         EXPECT_FALSE(store.KeyExists(path)) << path;
         EXPECT_FALSE(store.CreateKey(path)) << path;
@@ -307,7 +326,8 @@ TEST_F(FileSettingsStoreTest, KeyWithoutReadAndWriteAccessCountsAsAbsent)
         for (mode_t mode : {0500, 0300, 0600}) {
             ++step;
             ::chmod(FKey.c_str(), mode);
-            if (store.KeyExists("Software\\Lumko\\Tempa") || store.ReadValue("Software\\Lumko\\Tempa", "Top") ||
+            if (store.KeyExists("Software\\Lumko\\Tempa") ||
+                store.ReadValue("Software\\Lumko\\Tempa", "Top") ||
                 store.CreateKey("Software\\Lumko\\Tempa") || store.DeleteKey("Software\\Lumko\\Tempa"))
                 return step;
         }
@@ -331,12 +351,14 @@ TEST_F(FileSettingsStoreTest, KeyWithoutReadAndWriteAccessCountsAsAbsent)
 
 struct RootCase {
     const char* Label;
-    const char* Config;  // XDG_CONFIG_HOME, or null for unset
+    const char* Config; // XDG_CONFIG_HOME, or null for unset
     const char* Home;
     const char* Expected;
 };
 
-class ConfigRootTest : public testing::TestWithParam<RootCase> {};
+class ConfigRootTest : public testing::TestWithParam<RootCase>
+{
+};
 
 TEST_P(ConfigRootTest, FollowsTheBaseDirectoryRules)
 {
@@ -354,11 +376,12 @@ TEST_P(ConfigRootTest, FollowsTheBaseDirectoryRules)
     EXPECT_EQ(root, GetParam().Expected) << GetParam().Label;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConfigRootTest,
-                         testing::Values(RootCase{"absolute", "/x/conf", "/home/u", "/x/conf"},
-                                         RootCase{"relative is ignored", "conf", "/home/u", "/home/u/.config"},
-                                         RootCase{"empty is ignored", "", "/home/u", "/home/u/.config"},
-                                         RootCase{"unset", nullptr, "/home/u", "/home/u/.config"}),
-                         [](const testing::TestParamInfo<RootCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigRootTest,
+    testing::Values(RootCase{"absolute", "/x/conf", "/home/u", "/x/conf"},
+                    RootCase{"relative is ignored", "conf", "/home/u", "/home/u/.config"},
+                    RootCase{"empty is ignored", "", "/home/u", "/home/u/.config"},
+                    RootCase{"unset", nullptr, "/home/u", "/home/u/.config"}),
+    [](const testing::TestParamInfo<RootCase>& info) { return "Case" + std::to_string(info.index); });
 
-}  // namespace
+} // namespace

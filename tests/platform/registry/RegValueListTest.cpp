@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using tk::TRegDataType;
 using tk::TRegEntry;
@@ -18,8 +19,8 @@ using tk::TRegValueList;
 
 std::vector<std::uint8_t> Dword(std::uint32_t v)
 {
-    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
-            static_cast<std::uint8_t>(v >> 24)};
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
 }
 
 TRegEntry Int(std::string name, std::uint32_t v)
@@ -32,7 +33,8 @@ TRegEntry Bin(std::string name, std::vector<std::uint8_t> bytes)
     return TRegEntry{std::move(name), TRegValue{TRegDataType::rdBinary, std::move(bytes)}};
 }
 
-const std::string Head = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Lumko\\Tempa]\n";
+const std::string Head =
+    "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Lumko\\Tempa]\n";
 
 TEST(RegValueList, FormatsASaveAtTempo60ByteForByte)
 {
@@ -41,21 +43,20 @@ TEST(RegValueList, FormatsASaveAtTempo60ByteForByte)
     std::uint8_t bytes[8];
     std::memcpy(bytes, &frequency, 8);
     ASSERT_TRUE(values.Set("Frequency", TRegDataType::rdBinary, bytes));
-    const std::pair<const char*, std::int32_t> ints[] = {{"Top", 106},   {"Left", -297},   {"Height", 460},
-                                                         {"Width", 134}, {"Beat", 1},      {"RunTempa", 1},
+    const std::pair<const char*, std::int32_t> ints[] = {{"Top", 106},        {"Left", -297}, {"Height", 460},
+                                                         {"Width", 134},      {"Beat", 1},    {"RunTempa", 1},
                                                          {"SoundOfImpact", 0}};
     for (const auto& [name, v] : ints)
         ASSERT_TRUE(values.Set(name, TRegDataType::rdInteger, Dword(static_cast<std::uint32_t>(v))));
 
-    EXPECT_EQ(values.Format("Software\\Lumko\\Tempa"),
-              Head + "\"Frequency\"=hex:00,00,00,00,00,00,4e,40\n"
-                     "\"Top\"=dword:0000006a\n"
-                     "\"Left\"=dword:fffffed7\n"
-                     "\"Height\"=dword:000001cc\n"
-                     "\"Width\"=dword:00000086\n"
-                     "\"Beat\"=dword:00000001\n"
-                     "\"RunTempa\"=dword:00000001\n"
-                     "\"SoundOfImpact\"=dword:00000000\n");
+    EXPECT_EQ(values.Format("Software\\Lumko\\Tempa"), Head + "\"Frequency\"=hex:00,00,00,00,00,00,4e,40\n"
+                                                              "\"Top\"=dword:0000006a\n"
+                                                              "\"Left\"=dword:fffffed7\n"
+                                                              "\"Height\"=dword:000001cc\n"
+                                                              "\"Width\"=dword:00000086\n"
+                                                              "\"Beat\"=dword:00000001\n"
+                                                              "\"RunTempa\"=dword:00000001\n"
+                                                              "\"SoundOfImpact\"=dword:00000000\n");
 }
 
 TEST(RegValueList, RewrittenValueKeepsItsPlaceAndNameMatchesWithoutCase)
@@ -104,7 +105,9 @@ struct DamagedCase {
     std::vector<TRegEntry> Expected;
 };
 
-class RegValueListDamaged : public testing::TestWithParam<DamagedCase> {};
+class RegValueListDamaged : public testing::TestWithParam<DamagedCase>
+{
+};
 
 TEST_P(RegValueListDamaged, ReadsOnlyTheWholeLines)
 {
@@ -117,12 +120,13 @@ const std::string Garbage("\x00\x01\xfe\xff=hex:\"\"\"[[[\n\x00", 17);
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegValueListDamaged,
     testing::Values(
-        DamagedCase{"empty", "", {}},
-        DamagedCase{"garbage", Garbage, {}},
-        DamagedCase{"garbage after a good line", Head + "\"Top\"=dword:0000006a\n" + Garbage, {Int("Top", 0x6a)}},
+        DamagedCase{"empty", "", {}}, DamagedCase{"garbage", Garbage, {}},
+        DamagedCase{
+            "garbage after a good line", Head + "\"Top\"=dword:0000006a\n" + Garbage, {Int("Top", 0x6a)}},
         DamagedCase{"header only, cut before the key line", "Windows Registry Editor Version 5.00\n\n", {}},
         DamagedCase{"value lines without a key line", "\"Top\"=dword:0000006a\n", {}},
-        DamagedCase{"dword cut short", Head + "\"Top\"=dword:0000006\n\"Left\"=dword:00000001\n", {Int("Left", 1)}},
+        DamagedCase{
+            "dword cut short", Head + "\"Top\"=dword:0000006\n\"Left\"=dword:00000001\n", {Int("Left", 1)}},
         DamagedCase{"dword too long", Head + "\"Top\"=dword:0000006a0\n", {}},
         DamagedCase{"dword with a non-digit", Head + "\"Top\"=dword:0000006g\n", {}},
         DamagedCase{"last line cut inside a byte", Head + "\"Frequency\"=hex:00,00,00,00,00,00,4e,4", {}},
@@ -133,19 +137,23 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"string value is another type", Head + "\"Top\"=\"106\"\n", {}},
         DamagedCase{"hex(b) value is another type", Head + "\"Top\"=hex(b):00,00,00,00,00,00,00,00\n", {}},
         DamagedCase{"spaces inside a value", Head + "\"Top\"= dword:0000006a\n\"B\"=hex:00, 01\n", {}},
-        DamagedCase{"non-UTF-8 name", Head + "\"Fr\xe9quence\"=hex:01\n\"Top\"=dword:00000001\n", {Int("Top", 1)}},
+        DamagedCase{
+            "non-UTF-8 name", Head + "\"Fr\xe9quence\"=hex:01\n\"Top\"=dword:00000001\n", {Int("Top", 1)}},
         DamagedCase{"binary of 7 and 9 bytes stays binary",
                     Head + "\"A\"=hex:00,00,00,00,00,00,4e\n\"B\"=hex:00,00,00,00,00,00,4e,40,00\n",
                     {Bin("A", {0, 0, 0, 0, 0, 0, 0x4e}), Bin("B", {0, 0, 0, 0, 0, 0, 0x4e, 0x40, 0})}},
         DamagedCase{"CR LF, byte order mark, upper case digits",
-                    "\xef\xbb\xbfWindows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Lumko\\Tempa]"
+                    "\xef\xbb\xbfWindows Registry Editor Version "
+                    "5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Lumko\\Tempa]"
                     "\r\n\"Top\"=DWORD:0000006A\r\n\"F\"=hex:4E,40\r\n",
                     {Int("Top", 0x6a), Bin("F", {0x4e, 0x40})}},
         DamagedCase{"wrapped hex value", Head + "\"F\"=hex:01,02,\\\n  03,04\n", {Bin("F", {1, 2, 3, 4})}},
         DamagedCase{"wrap at the end of the text", Head + "\"F\"=hex:01,02,\\", {}},
-        DamagedCase{"a second key's values are not this key's",
-                    Head + "\"Top\"=dword:00000001\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Left\"=dword:00000002\n",
-                    {Int("Top", 1)}},
+        DamagedCase{
+            "a second key's values are not this key's",
+            Head +
+                "\"Top\"=dword:00000001\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Left\"=dword:00000002\n",
+            {Int("Top", 1)}},
         DamagedCase{"a later duplicate replaces the value in the first place",
                     Head + "\"Top\"=dword:00000001\n\"Left\"=dword:00000002\n\"TOP\"=dword:00000003\n",
                     {Int("Top", 3), Int("Left", 2)}},
@@ -175,4 +183,4 @@ TEST(RegValueList, ManyDistinctNamesReadInFullAtTheLimit)
     EXPECT_NE(values.Find("V" + std::to_string(count - 1)), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -11,13 +11,15 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 using tk::TRegDataType;
 using tk::TRegistry;
 
-class RegistryTest : public testing::Test {
-protected:
+class RegistryTest : public testing::Test
+{
+  protected:
     tk::TMemorySettingsStore FStore;
     TRegistry FRegistry{FStore};
 };
@@ -33,7 +35,8 @@ TEST_F(RegistryTest, OpensWithAndWithoutCreating)
     EXPECT_EQ(FRegistry.GetCurrentPath(), "Software\\Lumko\\Tempa");
 
     FRegistry.CloseKey();
-    EXPECT_TRUE(FRegistry.KeyExists("Software\\Lumko\\Tempa")) << "relative paths start at the root while closed";
+    EXPECT_TRUE(FRegistry.KeyExists("Software\\Lumko\\Tempa"))
+        << "relative paths start at the root while closed";
     EXPECT_TRUE(FRegistry.OpenKey("Software\\Lumko\\Tempa", false));
 }
 
@@ -58,7 +61,8 @@ TEST_F(RegistryTest, IntegersAndBinaryDataReadBackAsWritten)
         EXPECT_EQ(FRegistry.ReadInteger("left"), v);
     }
     EXPECT_EQ(FStore.ReadValue("Software\\Lumko\\Tempa", "Left")->Data,
-              (std::vector<std::uint8_t>{0, 0, 0, 0x80})) << "REG_DWORD is little-endian";
+              (std::vector<std::uint8_t>{0, 0, 0, 0x80}))
+        << "REG_DWORD is little-endian";
 
     const double frequency = 491.80328369140625;
     FRegistry.WriteBinaryData("Frequency", &frequency, sizeof frequency);
@@ -172,4 +176,4 @@ TEST_F(RegistryTest, FailedListingRaisesRatherThanLookingEmpty)
     EXPECT_THROW(names.GetString(-1), tk::Exception);
 }
 
-}  // namespace
+} // namespace

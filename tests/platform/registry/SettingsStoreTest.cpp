@@ -1,16 +1,17 @@
 // What every settings store does alike, checked on the store held in memory and on the folder
 // tree, and the rules for key names that both share.
 
+#include "platform/registry/SettingsStore.h"
 #include "platform/posix/FileSettingsStore.h"
 #include "platform/registry/MemorySettingsStore.h"
-#include "platform/registry/SettingsStore.h"
 #include "tests/platform/registry/TempConfigFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 using tk::TRegDataType;
 using tk::TRegValue;
@@ -23,9 +24,10 @@ TEST(KeyPath, SplitsIntoNamesAndRefusesUnusableOnes)
     EXPECT_EQ(*names, (std::vector<std::string_view>{"Software", "Lumko", "Tempa"}));
     EXPECT_TRUE(tk::SplitKeyPath("")->empty());
 
-    const std::string refused[] = {"\\Software",      "Software\\",     "Software\\\\Lumko", "Software\\..",
-                                   "Software\\.",     "Software\\a/b",  std::string("a\0b", 3),
-                                   "Software\\a\tb", "Software\\\xc3", std::string(256, 'k')};
+    const std::string refused[] = {"\\Software",           "Software\\",     "Software\\\\Lumko",
+                                   "Software\\..",         "Software\\.",    "Software\\a/b",
+                                   std::string("a\0b", 3), "Software\\a\tb", "Software\\\xc3",
+                                   std::string(256, 'k')};
     for (const std::string& path : refused)
         EXPECT_FALSE(tk::SplitKeyPath(path).has_value()) << path;
     EXPECT_TRUE(tk::SplitKeyPath(std::string(255, 'k')).has_value());
@@ -47,8 +49,9 @@ struct StoreMaker {
     std::unique_ptr<TSettingsStore> (*Make)(const std::filesystem::path& root);
 };
 
-class SettingsStoreContract : public testing::TestWithParam<StoreMaker> {
-protected:
+class SettingsStoreContract : public testing::TestWithParam<StoreMaker>
+{
+  protected:
     testing_registry::TempConfigFolder FFolder;
     std::unique_ptr<TSettingsStore> FStore = GetParam().Make(FFolder.Path());
 };
@@ -81,7 +84,8 @@ TEST_P(SettingsStoreContract, WritesAndReadsValuesWithTheirTypes)
     EXPECT_FALSE(store.WriteValue("Software\\Lumko\\Tempa", "Left", TRegDataType::rdInteger, Sixty));
     EXPECT_FALSE(store.WriteValue("Software\\Lumko\\Tempa", "a\nb", TRegDataType::rdBinary, Sixty));
 
-    EXPECT_EQ(store.ReadValue("Software\\Lumko\\Tempa", "FREQUENCY"), (TRegValue{TRegDataType::rdBinary, Sixty}));
+    EXPECT_EQ(store.ReadValue("Software\\Lumko\\Tempa", "FREQUENCY"),
+              (TRegValue{TRegDataType::rdBinary, Sixty}));
     EXPECT_EQ(store.ReadValue("Software\\Lumko\\Tempa", "Top"),
               (TRegValue{TRegDataType::rdInteger, {0x6a, 0, 0, 0}}));
     EXPECT_FALSE(store.ReadValue("Software\\Lumko\\Tempa", "Left").has_value());
@@ -114,15 +118,16 @@ TEST_P(SettingsStoreContract, ListsSubKeysSortedWithoutCase)
     for (const char* name : {"beta", "Alpha", "gamma", "Delta"})
         ASSERT_TRUE(store.CreateKey(std::string("Software\\Lumko\\") + name));
     ASSERT_TRUE(store.WriteValue("Software\\Lumko", "v", TRegDataType::rdBinary, Sixty));
-    EXPECT_EQ(store.GetKeyNames("Software\\Lumko"), (std::vector<std::string>{"Alpha", "beta", "Delta", "gamma"}));
+    EXPECT_EQ(store.GetKeyNames("Software\\Lumko"),
+              (std::vector<std::string>{"Alpha", "beta", "Delta", "gamma"}));
 }
 
 TEST_P(SettingsStoreContract, UnusableKeyPathsAreAbsentAndCannotBeMade)
 {
     TSettingsStore& store = *FStore;
-    const std::string paths[] = {"Software\\..",          "Software\\..\\..\\escape", "Software\\a/b",
-                                 "Software\\\\Lumko",     "Software\\Lumko\\",        std::string("Software\\a\0b", 12),
-                                 "Software\\.\\Lumko",    "\\Software\\Lumko"};
+    const std::string paths[] = {
+        "Software\\..",      "Software\\..\\..\\escape",        "Software\\a/b",      "Software\\\\Lumko",
+        "Software\\Lumko\\", std::string("Software\\a\0b", 12), "Software\\.\\Lumko", "\\Software\\Lumko"};
     for (const std::string& path : paths) {
         EXPECT_FALSE(store.CreateKey(path)) << path;
         EXPECT_FALSE(store.KeyExists(path)) << path;
@@ -139,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                     StoreMaker{"Files",
                                [](const std::filesystem::path& root) -> std::unique_ptr<TSettingsStore> {
-                                   return std::make_unique<tk::TFileSettingsStore>((root / "config").string());
+                                   return std::make_unique<tk::TFileSettingsStore>(
+                                       (root / "config").string());
                                }}),
     [](const testing::TestParamInfo<StoreMaker>& info) { return std::string(info.param.Label); });
 
@@ -169,4 +175,4 @@ TEST(MemorySettingsStore, ReadOnlyStoreChangesNothing)
     EXPECT_EQ(store.GetValues("Software\\Lumko")->GetCount(), 0u);
 }
 
-}  // namespace
+} // namespace
