@@ -1,0 +1,266 @@
+#include "app/TFormTempa.h"
+
+#include <cstring>
+
+#include "platform/Application.h"
+#include "platform/Services.h"
+#include "platform/registry/Registry.h"
+#include "platform/resources/LoadBitmapResource.h"
+#include "platform/resources/IconReader.h"
+
+using namespace tk;
+
+TFormTempa* FormTempa = nullptr;
+
+namespace {
+
+constexpr const char* SettingsKey = "Software\\Lumko\\Tempa";
+constexpr const char* MakerKey = "Software\\Lumko";
+
+TBitmap Glyph(const char* name)
+{
+    TBitmap b;
+    LoadBitmapResource(b, name);
+    return b;
+}
+
+TSpeedButton* MakeButton(TFormTempa* form, TPanel* parent, const char* name, TRect bounds)
+{
+    auto* b = new TSpeedButton(form);
+    b->Name = name;
+    b->SetParent(parent);
+    b->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    return b;
+}
+
+}  // namespace
+
+TFormTempa::TFormTempa(TComponent* AOwner) : TForm(AOwner)
+{
+    ApplyLayout();
+    FRememberSettings = false;
+    LoadSettings();
+    TempaChangeFrequencyMouse(this);
+}
+
+TFormTempa::~TFormTempa()
+{
+    // The settings are written while the control and the buttons still exist.
+    if (FRememberSettings)
+        SaveSettings();
+}
+
+void TFormTempa::ApplyLayout()
+{
+    // The stored form: bounds and properties in the order they were stored, with the form and
+    // its children loading, so that constraints act and alignment is done only at the end.
+    BeginLoading();
+    Name = "FormTempa";
+    SetBounds(297, 106, 134, 460);
+    SetCaption("Metronome");
+    Color = clBtnFace;
+    Constraints().SetMinWidth(134);
+    const TIconImage icon = LoadIconResource("MAINICON");
+    SetIcon(icon.Pixels, icon.Width, icon.Height);
+
+    Tempa = new TTempaBazVer(this);
+    Tempa->Name = "Tempa";
+    Tempa->BeginLoading();
+    Tempa->SetParent(this);
+    Tempa->SetLeft(0);
+    Tempa->SetTop(0);
+    Tempa->SetWidth(126);
+    Tempa->SetHeight(411);
+    Tempa->SetAlign(TAlign::alClient);
+    Tempa->Constraints().SetMaxHeight(560);
+    Tempa->Constraints().SetMaxWidth(812);
+    Tempa->Constraints().SetMinHeight(105);
+    Tempa->Constraints().SetMinWidth(105);
+    {
+        TBitmap designPicture;
+        LoadBitmapResource(designPicture, "TEMPA_PICTURE");
+        Tempa->SetPicture(designPicture);
+    }
+    Tempa->SetFrequency(60.0f);
+    Tempa->OnChangeFrequencyMouse = Bind(this, &TFormTempa::TempaChangeFrequencyMouse);
+
+    PanelButtons = new TPanel(this);
+    PanelButtons->Name = "PanelButtons";
+    PanelButtons->BeginLoading();
+    PanelButtons->SetParent(this);
+    PanelButtons->SetBounds(0, 411, 126, 22);
+    PanelButtons->SetAlign(TAlign::alBottom);
+    PanelButtons->BevelOuter = TBevelCut::bvNone;
+
+    SpeedButtonSound = MakeButton(this, PanelButtons, "SpeedButtonSound", Bounds(0, 0, 23, 22));
+    SpeedButtonSound->SetGroupIndex(1);
+    SpeedButtonSound->SetAllowAllUp(true);
+    SpeedButtonSound->SetDown(true);
+    SpeedButtonSound->SetGlyph(Glyph("GLYPH_SOUND"));
+    SpeedButtonSound->OnClick = Bind(this, &TFormTempa::SpeedButtonSoundClick);
+
+    SpeedBlic = MakeButton(this, PanelButtons, "SpeedBlic", Bounds(23, 0, 23, 22));
+    SpeedBlic->SetGroupIndex(2);
+    SpeedBlic->SetAllowAllUp(true);
+    SpeedBlic->SetDown(true);
+    SpeedBlic->SetGlyph(Glyph("GLYPH_BLIC"));
+    SpeedBlic->OnClick = Bind(this, &TFormTempa::SpeedBlicClick);
+
+    SpeedButtonStart = MakeButton(this, PanelButtons, "SpeedButtonStart", Bounds(46, 0, 34, 22));
+    SpeedButtonStart->SetAnchors(akLeft | akTop | akRight);
+    SpeedButtonStart->SetCaption("Stop");
+    SpeedButtonStart->Font().Bold = true;
+    SpeedButtonStart->Font().Color = clWindowText;
+    SpeedButtonStart->OnClick = Bind(this, &TFormTempa::SpeedButtonStartClick);
+
+    SpeedButtonSave = MakeButton(this, PanelButtons, "SpeedButtonSave", Bounds(80, 0, 23, 22));
+    SpeedButtonSave->SetAnchors(akTop | akRight);
+    SpeedButtonSave->SetGroupIndex(3);
+    SpeedButtonSave->SetAllowAllUp(true);
+    SpeedButtonSave->SetDown(false);
+    SpeedButtonSave->SetGlyph(Glyph("GLYPH_SAVE"));
+    SpeedButtonSave->OnClick = Bind(this, &TFormTempa::SpeedButtonSaveClick);
+
+    SpeedButtonHelp = MakeButton(this, PanelButtons, "SpeedButtonHelp", Bounds(103, 0, 23, 22));
+    SpeedButtonHelp->SetAnchors(akTop | akRight);
+    SpeedButtonHelp->SetFlat(true);
+    SpeedButtonHelp->SetGlyph(Glyph("GLYPH_HELP"));
+    SpeedButtonHelp->OnClick = Bind(this, &TFormTempa::SpeedButtonHelpClick);
+
+    // Loading ends: the alignment fits the control and the panel to the client area.
+    EndLoading();
+}
+
+// ---- The titles --------------------------------------------------------------------------------
+
+void TFormTempa::TempaChangeFrequencyMouse(TObject*)
+{
+    const auto tempo = static_cast<long long>(Tempa->GetFrequency());
+    Application->SetTitle("Metronome " + std::to_string(tempo) + "/min");
+    FormTempa->SetCaption(std::to_string(static_cast<long long>(Tempa->GetFrequency())) + "/min");
+}
+
+// ---- The transport buttons and help ------------------------------------------------------------
+
+void TFormTempa::SpeedButtonStartClick(TObject*)
+{
+    if (Tempa->GetBeat()) {
+        SpeedButtonStart->SetCaption("Start");
+    } else {
+        SpeedButtonStart->SetCaption("Stop");
+        // Starting with both the click and the swing off switches both on.
+        if (!Tempa->GetRunTempa() && !Tempa->GetSoundOfImpact()) {
+            Tempa->SetRunTempa(true);
+            Tempa->SetSoundOfImpact(true);
+            SpeedButtonSound->SetDown(true);
+            SpeedBlic->SetDown(true);
+        }
+    }
+    Tempa->SetBeat(!Tempa->GetBeat());
+}
+
+void TFormTempa::SpeedButtonSoundClick(TObject*)
+{
+    Tempa->SetSoundOfImpact(!Tempa->GetSoundOfImpact());
+    // With the swing off, the beat does not run silently and still.
+    if (!Tempa->GetRunTempa()) {
+        Tempa->SetBeat(false);
+        SpeedButtonStart->SetCaption("Start");
+    }
+}
+
+void TFormTempa::SpeedBlicClick(TObject*)
+{
+    Tempa->SetRunTempa(!Tempa->GetRunTempa());
+    if (!Tempa->GetSoundOfImpact()) {
+        Tempa->SetBeat(false);
+        SpeedButtonStart->SetCaption("Start");
+    }
+}
+
+void TFormTempa::SpeedButtonHelpClick(TObject*)
+{
+    ShellExecute(this, "open", HelpFileName, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// ---- Remembered settings -----------------------------------------------------------------------
+
+void TFormTempa::SpeedButtonSaveClick(TObject*)
+{
+    FRememberSettings = !FRememberSettings;
+    if (FRememberSettings)
+        SaveSettings();
+    else
+        ForgetSettings();
+}
+
+void TFormTempa::SaveSettings()
+{
+    try {
+        TRegistry reg;
+        if (!reg.OpenKey(SettingsKey, true))
+            return;
+        const double frequency = Tempa->GetFrequency();
+        reg.WriteBinaryData("Frequency", &frequency, sizeof frequency);
+        reg.WriteInteger("Top", FormTempa->GetTop());
+        reg.WriteInteger("Left", FormTempa->GetLeft());
+        reg.WriteInteger("Height", FormTempa->GetHeight());
+        reg.WriteInteger("Width", FormTempa->GetWidth());
+        reg.WriteInteger("Beat", Tempa->GetBeat() ? 1 : 0);
+        reg.WriteInteger("RunTempa", Tempa->GetRunTempa() ? 1 : 0);
+        reg.WriteInteger("SoundOfImpact", Tempa->GetSoundOfImpact() ? 1 : 0);
+    } catch (...) {
+        // Whatever was written stays; the window tries again when it closes.
+    }
+}
+
+void TFormTempa::LoadSettings()
+{
+    try {
+        TRegistry reg;
+        if (!reg.KeyExists(SettingsKey)) {
+            // No settings: the window starts horizontally centred on the primary screen.
+            FormTempa->SetLeft(TScreen::Width() / 2 - 67);
+            return;
+        }
+        if (!reg.OpenKey(SettingsKey, false))
+            return;
+        FRememberSettings = true;
+        SpeedButtonSave->SetDown(true);
+        double frequency = 0;
+        reg.ReadBinaryData("Frequency", &frequency, sizeof frequency);
+        Tempa->SetFrequency(static_cast<float>(frequency));
+        Tempa->SetRunTempa(reg.ReadInteger("RunTempa") != 0);
+        SpeedBlic->SetDown(Tempa->GetRunTempa());
+        Tempa->SetSoundOfImpact(reg.ReadInteger("SoundOfImpact") != 0);
+        SpeedButtonSound->SetDown(Tempa->GetSoundOfImpact());
+        Tempa->SetBeat(reg.ReadInteger("Beat") != 0);
+        SpeedButtonStart->SetCaption(Tempa->GetBeat() ? "Stop" : "Start");
+        FormTempa->SetTop(reg.ReadInteger("Top"));
+        FormTempa->SetLeft(reg.ReadInteger("Left"));
+        FormTempa->SetHeight(reg.ReadInteger("Height"));
+        FormTempa->SetWidth(reg.ReadInteger("Width"));
+    } catch (...) {
+        // Reading stops at the first value that is missing or of the wrong type or size;
+        // everything applied before it stays.
+    }
+}
+
+void TFormTempa::ForgetSettings()
+{
+    try {
+        TRegistry reg;
+        if (!reg.KeyExists(SettingsKey))
+            return;
+        reg.DeleteKey(SettingsKey);
+        if (!reg.OpenKey(MakerKey, false))
+            return;
+        TStringList names;
+        reg.GetKeyNames(names);
+        reg.CloseKey();
+        if (names.GetCount() == 0)
+            reg.DeleteKey(MakerKey);
+    } catch (...) {
+        // A deletion that fails leaves the key; nothing is reported.
+    }
+}

@@ -1,0 +1,461 @@
+#include "control/TTempaBazVer.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "control/TThreadTempaBazVer.h"
+#include "platform/Application.h"
+#include "platform/Exception.h"
+#include "platform/Services.h"
+
+using namespace tk;
+
+namespace {
+
+// Values kept once for the whole unit, shared by every instance and 0 when the program starts.
+std::int32_t WeightGrabOffset = 0;
+std::int32_t LastSeenWidth = 0;
+std::int32_t LastSeenHeight = 0;
+
+// The longest beat interval the clock accepts: a tempo so small that its interval would not fit
+// the timer gets this one (a little under 25 days).
+constexpr std::int64_t MaxBeatInterval = std::numeric_limits<std::int32_t>::max();
+
+std::int32_t ClampToInt32(std::int64_t v)
+{
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v);
+}
+
+// Truncates toward zero, saturating where the value does not fit.
+std::int64_t TruncSaturated(long double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= 9.2e18L)
+        return std::numeric_limits<std::int64_t>::max();
+    if (x <= -9.2e18L)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(x);
+}
+
+std::int32_t GroupSize(std::int32_t n)
+{
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(n) * n) / 100000 + 1);
+}
+
+std::int32_t Clock()
+{
+    return Application->MillisecondClock();
+}
+
+}  // namespace
+
+std::int64_t BeatIntervalFor(float tempo)
+{
+    if (!(tempo > 0.0f))
+        return MaxBeatInterval;
+    if (tempo > 500.0f)
+        tempo = 500.0f;
+    const long double quotient = 60000.0L / static_cast<long double>(tempo);
+    std::int64_t interval = quotient >= static_cast<long double>(MaxBeatInterval)
+                                ? MaxBeatInterval
+                                : static_cast<std::int64_t>(quotient);
+    // A tempo that is exactly the effective tempo of an interval, as a saved setting is, gives
+    // that interval back: the truncating division alone would make it one shorter whenever the
+    // stored float lies just above the exact quotient, and the tempo would creep at every start.
+    if (interval < MaxBeatInterval) {
+        const auto effective = [](std::int64_t i) { return static_cast<float>(60000.0L / static_cast<long double>(i)); };
+        if (effective(interval) != tempo && effective(interval + 1) == tempo)
+            ++interval;
+    }
+    return interval < 1 ? 1 : interval;
+}
+
+TTempaBazVer::TTempaBazVer(TComponent* AOwner) : TImage(AOwner)
+{
+    // 1. The image part takes its default size, the height first and then the width. The
+    //    notifications reach the size rules while the control's own fields are still zero.
+    TImage::SetHeight(105);
+    TImage::SetWidth(105);
+    // 2 - 5.
+    FFramesBuilt = false;
+    FMainThreadId = GetCurrentThreadId();
+    FNextPosition = -1;
+    FSideMargin = 13;
+    // 6. The painter; it loads its artwork and fails the construction when it cannot.
+    FPainter = new TThreadTempaBazVer();
+    try {
+        // 7 - 9.
+        SetWidth(113);
+        SetHeight(400);
+        TBitmap empty;
+        empty.SetHeight(GetHeight());
+        empty.SetWidth(GetWidth());
+        SetPicture(empty);
+        // 10 - 13.
+        FTimerBlik = new TTimer(this);
+        FTimerBlik->SetOnTimer(Bind(this, &TTempaBazVer::TimerBlikTimer));
+        FTimerBlik->SetInterval(40);
+        FTimerStrike = new TTimer(this);
+        SetFrequency(60.0f);
+        // The beat timer calls the virtual handler, so a descendant receives the beats.
+        FTimerStrike->SetOnTimer([this](TObject* sender) { TimerStrikeTimer(sender); });
+        // 14 - 17.
+        FBeat = true;
+        FRunTempa = true;
+        FSoundOfImpact = true;
+        FDragging = false;
+        FWeightGrabbed = false;
+        FWeightGrip = 24;
+        FHeightAllowance = 50;
+        Constraints().SetMaxHeight(560);
+        Constraints().SetMinHeight(105);
+        Constraints().SetMinWidth(105);
+    } catch (...) {
+        delete FTimerBlik;
+        delete FTimerStrike;
+        delete FPainter;
+        FTimerBlik = FTimerStrike = nullptr;
+        FPainter = nullptr;
+        Delete_Bitmat_arau();
+        throw;
+    }
+}
+
+TTempaBazVer::~TTempaBazVer()
+{
+    delete FTimerBlik;
+    FTimerBlik = nullptr;
+    delete FTimerStrike;
+    FTimerStrike = nullptr;
+    delete FPainter;
+    FPainter = nullptr;
+    Delete_Bitmat_arau();
+}
+
+void Register()
+{
+    RegisterComponent("NoStandard", "TTempaBazVer",
+                      [](TComponent* owner) -> TComponent* { return new TTempaBazVer(owner); });
+}
+
+// ---- Message dispatch and the size rules -------------------------------------------------------
+
+void TTempaBazVer::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == WM_WINDOWPOSCHANGED)
+        OnWindowPosChanged(Message);
+    else
+        TImage::Dispatch(Message);
+}
+
+void TTempaBazVer::OnWindowPosChanged(TMessage& Message)
+{
+    TImage::Dispatch(Message);
+    try {
+        if (TImage::GetWidth() != LastSeenWidth) {
+            LastSeenWidth = TImage::GetWidth();
+            SetWidth(LastSeenWidth);
+        }
+        if (TImage::GetHeight() != LastSeenHeight) {
+            LastSeenHeight = TImage::GetHeight();
+            SetHeight(LastSeenHeight);
+        }
+    } catch (...) {
+        // A size that cannot be served leaves the store unbuilt; the last-seen values already
+        // hold the new size, so the same size is not tried again.
+    }
+}
+
+void TTempaBazVer::SetHeight(std::int32_t Value)
+{
+    std::int64_t v = Value;
+    const std::int64_t width = TImage::GetWidth();
+    // The height is raised so that the present width fits.
+    if (width > 2 * v - 10)
+        v = (width + 10) / 2;
+    Constraints().SetMaxWidth(ClampToInt32(2 * v - 10));
+    TImage::SetHeight(ClampToInt32(v));
+    if (FFramesBuilt) {
+        for (std::int32_t i = 0; i <= FPositionCount; ++i) {
+            FFrames[i]->SetHeight(TImage::GetHeight());
+            FFrameDrawn[i] = 0;
+        }
+    }
+    if (FFramesBuilt)
+        FPainter->PrerenderFrames(FFramesBuilt);
+}
+
+void TTempaBazVer::SetWidth(std::int32_t Value)
+{
+    std::int64_t v = Value;
+    const std::int64_t height = TImage::GetHeight();
+    if (height < v / 2 + 5)
+        v = 2 * (height - 5);
+    TImage::SetWidth(ClampToInt32(v));
+    if (FMainThreadId == 0)
+        return;
+    Delete_Bitmat_arau();
+    BuildFrames(ClampToInt32(v));
+}
+
+void TTempaBazVer::BuildFrames(std::int32_t Width)
+{
+    // The positions follow the width the rule asked for, which may stand one pixel above the
+    // width the limits let through (an odd width of twice the height less 9). Any other
+    // difference (a width below the minimum, or far above a lowered maximum) would put the rod
+    // outside its frames, so the count then follows the applied width.
+    const std::int32_t applied = TImage::GetWidth();
+    std::int32_t v = Width;
+    if (v < applied || v > applied + 1)
+        v = applied;
+    FPositionCount = v - FSideMargin < 0 ? 0 : v - FSideMargin;
+    const std::int32_t count = FPositionCount + 1;
+    const std::int32_t g = GroupSize(FPositionCount);
+    try {
+        FFrames = new TBitmap*[static_cast<std::size_t>(count)]();
+        FFrameDrawn = new std::uint8_t[static_cast<std::size_t>(count)]();
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (i % g == 0) {
+                auto* b = new TBitmap();
+                FFrames[i] = b;
+                b->SetPixelFormat(TPixelFormat::pf4bit);
+                b->SetWidth(TImage::GetWidth());
+                b->SetHeight(TImage::GetHeight());
+            } else {
+                FFrames[i] = FFrames[(i / g) * g];
+            }
+            FFrameDrawn[i] = 0;
+        }
+    } catch (const std::bad_alloc&) {
+        FFramesBuilt = true;  // so that the partial store is released
+        Delete_Bitmat_arau();
+        throw EOutOfResources("Not enough memory for the frames of the pendulum");
+    } catch (...) {
+        FFramesBuilt = true;
+        Delete_Bitmat_arau();
+        throw;
+    }
+    FFramesBuilt = true;
+    FPainter->AttachFrames(FFrames, FFrameDrawn, FPositionCount, FNextPosition, FScaleOffsetRef);
+    FPainter->PrerenderFrames(FFramesBuilt);
+}
+
+void TTempaBazVer::Delete_Bitmat_arau()
+{
+    if (FFramesBuilt && FFrames) {
+        const std::int32_t g = GroupSize(FPositionCount);
+        for (std::int32_t i = 0; i <= FPositionCount; i += g)
+            delete FFrames[i];
+    }
+    if (FFramesBuilt) {
+        delete[] FFrames;
+        delete[] FFrameDrawn;
+        FFrames = nullptr;
+        FFrameDrawn = nullptr;
+    }
+    FFramesBuilt = false;
+}
+
+void TTempaBazVer::SetConstraints(TSizeConstraints& S)
+{
+    constexpr int MaxH = TSizeConstraints::MaxHeightIndex, MaxW = TSizeConstraints::MaxWidthIndex;
+    constexpr int MinH = TSizeConstraints::MinHeightIndex, MinW = TSizeConstraints::MinWidthIndex;
+    if (S.GetMinHeight() < 105)
+        S.SetConstraint(MinH, 105);
+    if (S.GetMinWidth() < 105)
+        S.SetConstraint(MinW, 105);
+    if (S.GetMaxHeight() < 105)
+        S.SetConstraint(MaxH, 105);
+    if (510 + FHeightAllowance < S.GetMaxHeight())
+        S.SetConstraint(MaxH, 510 + FHeightAllowance);
+    if (S.GetMaxHeight() < S.GetMinHeight())
+        S.SetConstraint(MinH, S.GetMaxHeight());
+    if (TImage::GetHeight() > S.GetMaxHeight())
+        SetHeight(S.GetMaxHeight());
+    if (S.GetMaxWidth() < 105)
+        S.SetConstraint(MaxW, 105);
+    if (2 * static_cast<std::int64_t>(TImage::GetHeight()) - 10 < S.GetMaxWidth())
+        S.SetConstraint(MaxW, ClampToInt32(2 * static_cast<std::int64_t>(TImage::GetHeight()) - 10));
+    if (S.GetMaxWidth() < S.GetMinWidth())
+        S.SetConstraint(MinW, S.GetMaxWidth());
+    // Taken as they are; they act from the next change of the bounds on.
+    Constraints().AssignValues(S);
+}
+
+// ---- Showing frames ----------------------------------------------------------------------------
+
+void TTempaBazVer::ShowFrame(std::int32_t p)
+{
+    // Without a store (a size whose frames could not be had) the last frame shown stays.
+    if (!FFramesBuilt || p < 0 || p > FPositionCount)
+        return;
+    SetPicture(*FFrames[p]);
+}
+
+// ---- The beat clock ----------------------------------------------------------------------------
+
+void TTempaBazVer::SetFrequency(float Value)
+{
+    // A tempo that is not a positive number has no beat interval: the clock keeps the one it has.
+    if (!(Value > 0.0f))
+        return;
+    FTimerStrike->SetInterval(static_cast<std::uint32_t>(BeatIntervalFor(Value)));
+    FFrequency = static_cast<float>(60000.0L / static_cast<long double>(FTimerStrike->GetInterval()));
+    FPainter->MoveWeight(FFramesBuilt, FFrequency);
+}
+
+void TTempaBazVer::SetBeat(bool Value)
+{
+    if (Value) {
+        if (FRunTempa)
+            FTimerBlik->SetEnabled(true);
+        FSwingRestart = true;
+    } else {
+        FTimerBlik->SetEnabled(false);
+        const std::int32_t mid = FPositionCount / 2;
+        if (FFramesBuilt && FFrameDrawn[mid] == 0)
+            FPainter->DrawFrame(static_cast<std::uint32_t>(mid));
+        ShowFrame(mid);
+    }
+    FTimerStrike->SetEnabled(Value);
+    FBeat = Value;
+}
+
+void TTempaBazVer::TimerStrikeTimer(TObject*)
+{
+    if (FSwingRestart)
+        FSwingStartClock = Clock();
+    FSwingRestart = !FSwingRestart;
+    if (IsDesigning())
+        return;
+    if (FSoundOfImpact)
+        PlaySound("KLIC5", HInstance(), SND_RESOURCE | SND_ASYNC);
+    if (OnTempaStrike)
+        OnTempaStrike(this);
+}
+
+// ---- The swing ---------------------------------------------------------------------------------
+
+void TTempaBazVer::SetRunTempa(bool Value)
+{
+    FTimerBlik->SetEnabled(Value);
+    FRunTempa = Value;
+    FSwingRestart = true;
+    if (!Value) {
+        const std::int32_t mid = FPositionCount / 2;
+        if (FFramesBuilt && FFrameDrawn[mid] != 1)
+            FPainter->DrawFrame(static_cast<std::uint32_t>(mid));
+        ShowFrame(mid);
+    }
+}
+
+void TTempaBazVer::TimerBlikTimer(TObject*)
+{
+    FTickClock = Clock();
+    // The elapsed time passes through seconds held in a 32-bit float, as the swing always did.
+    const float seconds = static_cast<float>(static_cast<long double>(ClockDiff(FTickClock, FSwingStartClock)) * 0.001L);
+    const long double elapsed = static_cast<long double>(seconds) * 1000.0L;
+    const long double phase = 3.14159265358979L * elapsed / static_cast<long double>(FTimerStrike->GetInterval());
+    const std::int32_t half = FPositionCount / 2;
+    const double sum = std::sin(static_cast<double>(phase)) * half + 0.5 + half;
+    const auto pos = static_cast<std::int32_t>(sum);
+    if (FFramesBuilt && pos != FPosition && pos >= 0 && pos <= FPositionCount) {
+        if (FFrameDrawn[pos] != 0)
+            ShowFrame(pos);
+        FNextPosition = 2 * pos - FPosition;
+        FPosition = pos;
+    }
+    // The interval rule: a slow tick stretches the interval to four times its length; a fast one
+    // brings it back to 40 ms. Every use of the tick's length reads the clock afresh.
+    const auto w = [this] { return static_cast<long double>(ClockDiff(Clock(), FTickClock)) * 0.001L * 4000.0L; };
+    const std::uint32_t interval = FTimerBlik->GetInterval();
+    if (interval <= 40 && static_cast<long double>(interval) >= w())
+        return;
+    if (w() < 40.0L)
+        FTimerBlik->SetInterval(40);
+    else
+        FTimerBlik->SetInterval(static_cast<std::uint32_t>(TruncSaturated(w())));
+}
+
+// ---- Dragging the weight -----------------------------------------------------------------------
+
+void TTempaBazVer::ChangeFrequencyMouse(TObject*)
+{
+    if (OnChangeFrequencyMouse)
+        OnChangeFrequencyMouse(this);
+}
+
+void TTempaBazVer::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FBeatBeforeDrag = FBeat;
+    SetBeat(false);
+    FDragging = true;
+    TImage::MouseDown(Button, Shift, X, Y);
+}
+
+void TTempaBazVer::MouseMove(TShiftState Shift, int X, int Y)
+{
+    if (FDragging && FFramesBuilt && FPositionCount >= 1) {
+        const std::int64_t W = TImage::GetWidth();
+        const std::int64_t H = TImage::GetHeight();
+        const std::int64_t half = W / 2;
+        const auto dx = static_cast<float>(half - X);
+        const auto dy = static_cast<float>(H - Y);
+        const auto d = static_cast<float>(std::sqrt(static_cast<double>(
+            static_cast<long double>(dx) * dx + static_cast<long double>(dy) * dy)));
+        // On the pivot itself the pointer has no direction: the rod stays as it is shown.
+        if (d > 0.0f) {
+            const auto ux = static_cast<float>(dx / d);
+            const std::int64_t v = TruncSaturated(static_cast<long double>(half) - static_cast<long double>(H) * ux);
+            std::int32_t shown;
+            if (v < 0) {
+                shown = 0;
+            } else if (v > FPositionCount - 1) {
+                shown = FPositionCount - 1;
+            } else {
+                const std::int64_t B = TruncSaturated(static_cast<long double>(H) - static_cast<long double>(d));
+                if (!FWeightGrabbed) {
+                    const std::int64_t s = static_cast<std::int64_t>(*FScaleOffsetRef) + B;
+                    const auto sl = static_cast<long double>(s);
+                    if (sl > FFrequency && sl < static_cast<long double>(FWeightGrip) + FFrequency) {
+                        WeightGrabOffset = static_cast<std::int32_t>(TruncSaturated(sl - FFrequency));
+                        FWeightGrabbed = true;
+                    }
+                }
+                if (FWeightGrabbed) {
+                    const auto t = static_cast<float>(static_cast<std::int64_t>(*FScaleOffsetRef) + B - WeightGrabOffset);
+                    if (TruncSaturated(FFrequency) != TruncSaturated(t)) {
+                        if (t < 1.0f)
+                            SetFrequency(1.0f);
+                        else if (t > 500.0f)
+                            SetFrequency(500.0f);
+                        else
+                            SetFrequency(t);
+                    }
+                }
+                shown = static_cast<std::int32_t>(v);
+            }
+            if (FFrameDrawn[shown] == 0)
+                FPainter->DrawFrame(static_cast<std::uint32_t>(shown));
+            ShowFrame(shown);
+        }
+    }
+    TImage::MouseMove(Shift, X, Y);
+}
+
+void TTempaBazVer::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (FBeatBeforeDrag)
+        SetBeat(true);
+    FDragging = false;
+    if (FWeightGrabbed)
+        ChangeFrequencyMouse(this);
+    FWeightGrabbed = false;
+    TImage::MouseUp(Button, Shift, X, Y);
+}

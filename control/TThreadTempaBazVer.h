@@ -1,0 +1,64 @@
+#pragma once
+// The frame painter: paints the frame of one pendulum position into the control's frame store,
+// fills the store ahead of need in short slices (the pre-renderer), and moves the weight when the
+// tempo changes. Nothing in it runs on a thread of its own: every call comes on the GUI thread,
+// from the control or from the painter's own continuation timer.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/graphics/Bitmap.h"
+
+namespace tk {
+class TTimer;
+}
+
+class TThreadTempaBazVer : public tk::TObject {
+public:
+    // Loads and prepares the artwork, creates the continuation timer, and puts the weight at 120
+    // with the scale unscrolled. Raises tk::Exception when the artwork cannot be loaded.
+    TThreadTempaBazVer();
+    ~TThreadTempaBazVer() override;
+
+    // Takes the control's store: copies of the two array references, and references to the
+    // position count and the predicted next position, read afresh at each use. Points the
+    // control's scale-offset reference at the painter's own scroll.
+    virtual void AttachFrames(tk::TBitmap** const& Frames, std::uint8_t* const& FrameDrawn,
+                              const std::int32_t& PositionCount, const std::int32_t& NextPosition,
+                              const std::int32_t*& ScaleOffsetOut);
+
+    // Paints the picture of position a's group for position a, unless the group is drawn, and
+    // marks the group drawn (all but position N itself).
+    void DrawFrame(std::uint32_t a);
+
+    // One pre-rendering slice: paints undrawn frames outward from the predicted position for
+    // about 20 ms, and leaves the rest to the continuation timer.
+    void PrerenderFrames(const bool& KeepGoing);
+    // Moves the weight to a tempo more than half a beat per minute away from it, marks every
+    // frame unpainted and starts pre-rendering again.
+    void MoveWeight(const bool& KeepGoing, const float& Tempo);
+    void TimerContinueTimer(tk::TObject* Sender);
+
+    std::int32_t GetWeightPos() const { return FWeightPos; }
+    std::int32_t GetScaleOffset() const { return FScaleOffset; }
+    tk::TTimer* GetTimerContinue() const { return FTimerContinue.get(); }
+    const tk::TBitmap& GetScale() const { return FScale; }
+    const tk::TBitmap& GetBase() const { return FBase; }
+
+private:
+    void LoadArtwork();
+    // Paints position a and sets its own flag.
+    void PaintPosition(std::int32_t a);
+
+    tk::TBitmap FScale;
+    tk::TBitmap FBase;
+    tk::TBitmap** FFrames = nullptr;
+    std::uint8_t* FFrameDrawn = nullptr;
+    const std::int32_t* FPositionCountRef = nullptr;
+    const std::int32_t* FNextPositionRef = nullptr;
+    const bool* FKeepGoingRef = nullptr;
+    std::unique_ptr<tk::TTimer> FTimerContinue;
+    std::int32_t FScaleOffset = 0;
+    std::int32_t FWeightPos = 120;
+};

@@ -1,0 +1,175 @@
+#include "platform/Application.h"
+
+#include <algorithm>
+
+#include "platform/Form.h"
+#include "platform/Timer.h"
+
+namespace tk {
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication() : TComponent(nullptr)
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    // The forms go first, while timers, the clock and the backend still serve them.
+    DestroyComponents();
+    if (FInitialized)
+        backend::Shutdown();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    if (FInitialized)
+        return;
+    backend::Init();
+    FInitialized = true;
+    FStartTick = backend::TickCount();
+    FLastTick = FStartTick;
+    FNow = FStartTick;
+}
+
+void TApplication::SetTitle(const std::string& value)
+{
+    FTitle = value;
+    if (FInitialized)
+        backend::SetApplicationTitle(value);
+}
+
+void TApplication::AddForm(TForm* form)
+{
+    if (!FMainForm)
+        FMainForm = form;
+}
+
+std::int64_t TApplication::Now()
+{
+    const std::uint32_t tick = backend::TickCount();
+    FNow += static_cast<std::uint32_t>(tick - FLastTick);
+    FLastTick = tick;
+    return FNow;
+}
+
+std::int32_t TApplication::MillisecondClock()
+{
+    Now();
+    return static_cast<std::int32_t>(FLastTick - FStartTick);
+}
+
+void TApplication::RegisterTimer(TTimer* timer)
+{
+    FTimers.push_back(timer);
+}
+
+void TApplication::UnregisterTimer(TTimer* timer)
+{
+    auto it = std::find(FTimers.begin(), FTimers.end(), timer);
+    if (it != FTimers.end())
+        FTimers.erase(it);
+}
+
+std::optional<std::int64_t> TApplication::NextTimerDue() const
+{
+    std::optional<std::int64_t> next;
+    for (const TTimer* t : FTimers) {
+        if (t->IsActive() && (!next || t->NextDue() < *next))
+            next = t->NextDue();
+    }
+    return next;
+}
+
+void TApplication::RunTimerHandler(TTimer& timer, std::int64_t due)
+{
+    // The handler may change or destroy the timer: run a copy of it.
+    const TNotifyEvent handler = timer.GetOnTimer();
+    const auto saved = FRunningDue;
+    FRunningDue = static_cast<std::uint32_t>(due);
+    try {
+        handler(&timer);
+    } catch (...) {
+        FRunningDue = saved;
+        throw;
+    }
+    FRunningDue = saved;
+}
+
+void TApplication::FireDueTimers()
+{
+    // Each timer that is due fires once a turn, the earliest due first (creation order on a tie).
+    const std::int64_t now = Now();
+    std::vector<std::pair<std::int64_t, std::size_t>> due;
+    for (std::size_t i = 0; i < FTimers.size(); ++i) {
+        if (FTimers[i]->IsActive() && FTimers[i]->NextDue() <= now)
+            due.emplace_back(FTimers[i]->NextDue(), i);
+    }
+    if (due.empty())
+        return;
+    std::sort(due.begin(), due.end());
+    std::vector<TTimer*> order;
+    order.reserve(due.size());
+    for (const auto& d : due)
+        order.push_back(FTimers[d.second]);
+    for (TTimer* t : order) {
+        // A handler that ran before may have destroyed this timer.
+        if (std::find(FTimers.begin(), FTimers.end(), t) == FTimers.end())
+            continue;
+        t->Fire(now);
+    }
+}
+
+void TApplication::PaintForms()
+{
+    for (int i = 0; i < GetComponentCount(); ++i) {
+        if (auto* form = dynamic_cast<TForm*>(GetComponent(i)))
+            form->PaintPending();
+    }
+}
+
+void TApplication::ProcessMessages()
+{
+    FireDueTimers();
+    PaintForms();
+}
+
+void TApplication::HandleMessage(std::uint32_t maxWaitMs)
+{
+    ProcessMessages();
+    if (FTerminated)
+        return;
+    std::uint32_t wait = maxWaitMs;
+    if (const auto next = NextTimerDue()) {
+        const std::int64_t until = *next - Now();
+        wait = until <= 0 ? 0u : static_cast<std::uint32_t>(std::min<std::int64_t>(until, maxWaitMs));
+    }
+    backend::WaitEvents(wait, *this);
+}
+
+void TApplication::HandleEvent(const backend::Event& event)
+{
+    if (FMainForm)
+        FMainForm->HandleEvent(event);
+}
+
+void TApplication::Run()
+{
+    if (FMainForm)
+        FMainForm->Show();
+    while (!FTerminated)
+        HandleMessage(1000);
+}
+
+void TApplication::ShowException(const Exception& e)
+{
+    std::string title = FTitle;
+    if (title.empty())
+        title = "metronome";
+    backend::ShowMessage(title, e.Message());
+}
+
+}  // namespace tk

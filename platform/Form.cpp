@@ -1,0 +1,212 @@
+#include "platform/Form.h"
+
+#include "platform/Application.h"
+#include "platform/Surface.h"
+
+namespace tk {
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
+{
+    FInsets = backend::FrameInsets();
+    FSurface.SetPixelFormat(TPixelFormat::pf32bit);
+}
+
+TForm::~TForm()
+{
+    // The children go first, while the form can still take their notifications.
+    DestroyComponents();
+    if (FShowing)
+        backend::DestroyMainWindow();
+}
+
+void TForm::SetCaption(const std::string& value)
+{
+    FCaption = value;
+    if (FShowing)
+        backend::SetCaption(value);
+}
+
+void TForm::SetIcon(std::vector<std::uint32_t> argb, std::int32_t width, std::int32_t height)
+{
+    FIcon = std::move(argb);
+    FIconWidth = width;
+    FIconHeight = height;
+    if (FShowing && !FIcon.empty())
+        backend::SetIcon(FIcon, FIconWidth, FIconHeight);
+}
+
+TRect TForm::ClientRect() const
+{
+    const std::int32_t w = GetWidth() - FInsets.left - FInsets.right;
+    const std::int32_t h = GetHeight() - FInsets.top - FInsets.bottom;
+    return TRect{0, 0, w > 0 ? w : 0, h > 0 ? h : 0};
+}
+
+backend::Rect TForm::ClientRectOnScreen() const
+{
+    const TRect c = ClientRect();
+    return backend::Rect{GetLeft() + FInsets.left, GetTop() + FInsets.top, c.Width(), c.Height()};
+}
+
+void TForm::SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth, std::int32_t AHeight)
+{
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    ResizeSurface();
+    if (FShowing)
+        backend::SetWindowClientRect(ClientRectOnScreen());
+}
+
+void TForm::ResizeSurface()
+{
+    const TRect c = ClientRect();
+    if (FSurface.GetWidth() == c.Width() && FSurface.GetHeight() == c.Height())
+        return;
+    FSurface.SetSize(c.Width(), c.Height());
+    FDirty = c;
+}
+
+void TForm::Show()
+{
+    if (FShowing)
+        return;
+    backend::CreateMainWindow(ClientRectOnScreen());
+    FShowing = true;
+    backend::SetCaption(FCaption);
+    if (Application)
+        backend::SetApplicationTitle(Application->GetTitle());
+    if (!FIcon.empty())
+        backend::SetIcon(FIcon, FIconWidth, FIconHeight);
+    ResizeSurface();
+    FDirty = ClientRect();
+    PaintPending();
+    backend::ShowMainWindow();
+}
+
+void TForm::Close()
+{
+    if (Application && Application->GetMainForm() == this)
+        Application->Terminate();
+}
+
+void TForm::InvalidateRect(const TRect& r)
+{
+    FDirty = UnionRect(FDirty, IntersectRect(r, ClientRect()));
+}
+
+void TForm::PaintPending()
+{
+    if (FDirty.IsEmpty() || !FShowing)
+        return;
+    const TRect dirty = FDirty;
+    FDirty = TRect{};
+    TWinControl::PaintTo(FSurface, TPoint{0, 0}, dirty);
+    backend::Present(reinterpret_cast<const std::uint32_t*>(FSurface.ScanLine(0)), FSurface.GetWidth(),
+                     FSurface.GetHeight(), backend::Rect{dirty.Left, dirty.Top, dirty.Width(), dirty.Height()});
+}
+
+TControl* TForm::ControlAt(TPoint p, TPoint& origin)
+{
+    TWinControl* container = this;
+    origin = TPoint{0, 0};
+    TControl* found = nullptr;
+    for (;;) {
+        TControl* c = container->ControlAtPos(TPoint{p.x - origin.x, p.y - origin.y});
+        if (!c)
+            return found;
+        origin.x += c->GetLeft();
+        origin.y += c->GetTop();
+        found = c;
+        auto* inner = dynamic_cast<TWinControl*>(c);
+        if (!inner)
+            return found;
+        container = inner;
+    }
+}
+
+void TForm::DeliverMouse(const backend::Event& e)
+{
+    const TPoint p{e.x, e.y};
+    TPoint origin;
+    TControl* under = ControlAt(p, origin);
+    if (e.kind == backend::Event::Kind::MouseMove && under != FHover) {
+        if (FHover)
+            FHover->MouseLeave();
+        FHover = under;
+        if (FHover)
+            FHover->MouseEnter();
+    }
+    TControl* target = under;
+    if (FCaptured) {
+        target = FCaptured;
+        origin = FCaptured->ClientOrigin();
+    }
+    if (!target)
+        return;
+    const int x = e.x - origin.x;
+    const int y = e.y - origin.y;
+    const auto button = static_cast<TMouseButton>(e.button);
+    switch (e.kind) {
+    case backend::Event::Kind::MouseDown:
+        if (!FCaptured && button == TMouseButton::mbLeft && target->CapturesMouse()) {
+            FCaptured = target;
+            backend::CaptureMouse(true);
+        }
+        target->MouseDown(button, e.shift, x, y);
+        break;
+    case backend::Event::Kind::MouseMove:
+        target->MouseMove(e.shift, x, y);
+        break;
+    case backend::Event::Kind::MouseUp:
+        if (button == TMouseButton::mbLeft && FCaptured) {
+            FCaptured = nullptr;
+            backend::CaptureMouse(false);
+        }
+        target->MouseUp(button, e.shift, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm::ForgetControl(TControl* control)
+{
+    if (FCaptured == control) {
+        FCaptured = nullptr;
+        backend::CaptureMouse(false);
+    }
+    if (FHover == control)
+        FHover = nullptr;
+}
+
+void TForm::HandleEvent(const backend::Event& e)
+{
+    switch (e.kind) {
+    case backend::Event::Kind::MouseDown:
+    case backend::Event::Kind::MouseUp:
+    case backend::Event::Kind::MouseMove:
+        DeliverMouse(e);
+        break;
+    case backend::Event::Kind::Resized: {
+        const std::int32_t w = e.width + FInsets.left + FInsets.right;
+        const std::int32_t h = e.height + FInsets.top + FInsets.bottom;
+        TWinControl::SetBounds(GetLeft(), GetTop(), w, h);
+        ResizeSurface();
+        // When the constraints kept another size than the user dragged, the window follows them.
+        const TRect c = ClientRect();
+        if (c.Width() != e.width || c.Height() != e.height)
+            backend::SetWindowClientRect(ClientRectOnScreen());
+        break;
+    }
+    case backend::Event::Kind::Moved:
+        TWinControl::SetBounds(e.x - FInsets.left, e.y - FInsets.top, GetWidth(), GetHeight());
+        break;
+    case backend::Event::Kind::Exposed:
+        FDirty = ClientRect();
+        break;
+    case backend::Event::Kind::Close:
+        Close();
+        break;
+    }
+}
+
+}  // namespace tk

@@ -1,0 +1,67 @@
+#pragma once
+// A top-level window. Its bounds are the outer frame on the screen; the client area is what the
+// frame leaves inside. The form paints its controls into one 32-bit client surface, only where
+// something changed, and the backend presents it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/WinControl.h"
+#include "platform/backend/Backend.h"
+#include "platform/graphics/Bitmap.h"
+
+namespace tk {
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    std::string GetCaption() const { return FCaption; }
+    void SetCaption(const std::string& value);
+
+    // The window icon: 0xAARRGGBB pixels, top-down.
+    void SetIcon(std::vector<std::uint32_t> argb, std::int32_t width, std::int32_t height);
+
+    void SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth, std::int32_t AHeight) override;
+    TRect ClientRect() const override;
+    std::int32_t ClientWidth() const { return ClientRect().Width(); }
+    std::int32_t ClientHeight() const { return ClientRect().Height(); }
+
+    // Creates and shows the native window.
+    void Show();
+    bool Showing() const { return FShowing; }
+    // Closing the main form ends the application's event loop.
+    void Close();
+
+    // Marks part of the client area for painting at the next turn of the event loop.
+    void InvalidateRect(const TRect& r);
+    // Paints what changed into the client surface and presents it.
+    void PaintPending();
+    const TBitmap& Surface() const { return FSurface; }
+
+    // Events from the backend: mouse input, resizes and moves by the user, close requests.
+    void HandleEvent(const backend::Event& event);
+    // A control that goes away must no longer receive the mouse.
+    void ForgetControl(TControl* control);
+
+private:
+    void ResizeSurface();
+    TControl* ControlAt(TPoint p, TPoint& origin);
+    void DeliverMouse(const backend::Event& event);
+    backend::Rect ClientRectOnScreen() const;
+
+    std::string FCaption;
+    TBitmap FSurface;
+    TRect FDirty;
+    bool FShowing = false;
+    backend::Insets FInsets;
+    TControl* FCaptured = nullptr;
+    TControl* FHover = nullptr;
+    std::vector<std::uint32_t> FIcon;
+    std::int32_t FIconWidth = 0;
+    std::int32_t FIconHeight = 0;
+};
+
+}  // namespace tk

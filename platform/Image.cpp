@@ -1,0 +1,23 @@
+#include "platform/Image.h"
+
+#include "platform/Surface.h"
+
+namespace tk {
+
+TImage::TImage(TComponent* AOwner) : TControl(AOwner)
+{
+    FPicture.OnChange = [this] { Invalidate(); };
+}
+
+TImage::~TImage()
+{
+    FPicture.OnChange = nullptr;
+}
+
+void TImage::PaintTo(TBitmap& surface, TPoint origin, const TRect& clip)
+{
+    const TBitmap& b = FPicture.Bitmap();
+    BlitToSurface(surface, b, origin, clip, b.GetTransparent(), b.GetTransparentColor());
+}
+
+}  // namespace tk

@@ -1,0 +1,42 @@
+#pragma once
+// A control that holds other controls, aligns them and keeps their anchors.
+
+#include <vector>
+
+#include "platform/Control.h"
+#include "platform/graphics/Color.h"
+
+namespace tk {
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    void SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth, std::int32_t AHeight) override;
+
+    int ControlCount() const { return static_cast<int>(FControls.size()); }
+    TControl* Controls(int index) const { return FControls[static_cast<std::size_t>(index)]; }
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+
+    // The client area, in the control's own coordinates.
+    virtual TRect ClientRect() const;
+    // Places the aligned children: bottom-aligned ones first, in the order they were inserted,
+    // then the client-aligned ones in what is left.
+    void AlignControls();
+    // The child under a point of the client area, the topmost first; null when none.
+    TControl* ControlAtPos(TPoint p) const;
+
+    TColor Color = clBtnFace;
+    void PaintTo(TBitmap& surface, TPoint origin, const TRect& clip) override;
+    void EndLoading() override;
+
+private:
+    void MoveAnchoredChildren(std::int32_t dw, std::int32_t dh);
+
+    std::vector<TControl*> FControls;
+    bool FAligning = false;
+};
+
+}  // namespace tk

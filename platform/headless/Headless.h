@@ -1,0 +1,80 @@
+#pragma once
+// The headless backend: a real backend without a screen, for the tests. Its clock moves only when
+// the event loop waits (it jumps to the end of the wait) or when a test moves it; presents,
+// sounds, shell requests and message boxes are recorded; mouse input is scripted.
+//
+// Implements every call of the backend interface. Does not implement: real time, a screen.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+
+namespace headless {
+
+struct SoundRequest {
+    std::string name;
+    std::uint32_t dueTick;
+    std::uint32_t atTick;  // the clock when it was asked for
+};
+
+struct ShellRequest {
+    std::string operation, file, parameters, directory;
+    int showCommand;
+};
+
+struct PresentRecord {
+    backend::Rect dirty;
+    std::uint32_t atTick;
+};
+
+struct State {
+    bool initialised = false;
+    std::uint32_t tick = 0;
+    // Added to the clock at every reading, to let time pass inside long operations.
+    std::uint32_t advancePerRead = 0;
+    std::function<void()> onRead;
+
+    bool windowCreated = false;
+    bool windowShown = false;
+    backend::Rect client;
+    backend::Insets insets{4, 23, 4, 4};
+    std::string caption;
+    std::string applicationTitle;
+    std::vector<std::uint32_t> icon;
+    std::int32_t screenWidth = 1024;
+    std::uint32_t buttonFace = 0xC0C0C0;
+    bool captured = false;
+
+    std::vector<std::uint32_t> surface;  // the last presented client surface
+    std::int32_t surfaceWidth = 0;
+    std::int32_t surfaceHeight = 0;
+    std::vector<PresentRecord> presents;
+
+    std::deque<backend::Event> events;
+    std::vector<SoundRequest> sounds;
+    std::vector<ShellRequest> shell;
+    std::vector<std::pair<std::string, std::string>> messages;
+};
+
+// The backend's one state; tests read and script it.
+State& Get();
+// Puts the backend back to its start state (the settings store is emptied too).
+void Reset();
+
+// Queues input as the window system would deliver it.
+void Queue(const backend::Event& event);
+void MouseDown(std::int32_t x, std::int32_t y, backend::Button button = backend::Button::Left);
+void MouseMove(std::int32_t x, std::int32_t y, std::uint32_t shift = 0);
+void MouseUp(std::int32_t x, std::int32_t y, backend::Button button = backend::Button::Left);
+
+// Runs the application's event loop until the clock has advanced by `ms`, firing every timer
+// at its due time on the way, and handling queued events.
+void RunFor(std::uint32_t ms);
+// Handles queued events and whatever is due now, without moving the clock.
+void Pump();
+
+}  // namespace headless

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "platform/Form.h"
+#include "platform/SpeedButton.h"
+#include "tests/TestApp.h"
+
+using namespace tk;
+
+namespace {
+
+struct GlobalProbeForm;
+GlobalProbeForm* ProbeGlobal = nullptr;
+
+struct GlobalProbeForm : TForm {
+    explicit GlobalProbeForm(TComponent* owner) : TForm(owner)
+    {
+        // The global already refers to this very object while the constructor runs.
+        sawSelf = ProbeGlobal == this;
+    }
+    bool sawSelf = false;
+};
+
+struct FailingForm : TForm {
+    explicit FailingForm(TComponent* owner) : TForm(owner) { throw Exception("layout failed"); }
+};
+
+}  // namespace
+
+TEST_F(HeadlessTest, CreateFormStoresTheInstanceBeforeTheConstructorRuns)
+{
+    app->CreateForm(ProbeGlobal);
+    ASSERT_NE(ProbeGlobal, nullptr);
+    EXPECT_TRUE(ProbeGlobal->sawSelf);
+    EXPECT_EQ(app->GetMainForm(), ProbeGlobal);
+    app.reset();  // the application destroys its forms
+    ProbeGlobal = nullptr;
+}
+
+TEST_F(HeadlessTest, FailedConstructionClearsTheGlobalAndPassesTheError)
+{
+    FailingForm* form = reinterpret_cast<FailingForm*>(0x1);
+    EXPECT_THROW(app->CreateForm(form), Exception);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(app->GetComponentCount(), 0);
+}
+
+TEST_F(HeadlessTest, StandardErrorDisplayShowsTheMessage)
+{
+    app->SetTitle("Metronome 60/min");
+    app->ShowException(Exception("Resource SHKALA not found"));
+    ASSERT_EQ(headless::Get().messages.size(), 1u);
+    EXPECT_EQ(headless::Get().messages[0].second, "Resource SHKALA not found");
+}
+
+TEST_F(HeadlessTest, TitleReachesTheTaskbarEntry)
+{
+    app->SetTitle("Metronome 60/min");
+    EXPECT_EQ(headless::Get().applicationTitle, "Metronome 60/min");
+}
+
+TEST_F(HeadlessTest, ClosingTheMainFormEndsTheLoop)
+{
+    TForm* form = nullptr;
+    app->CreateForm(form);
+    form->Show();
+    backend::Event close;
+    close.kind = backend::Event::Kind::Close;
+    headless::Queue(close);
+    app->Run();  // returns once the close request is handled
+    EXPECT_TRUE(app->GetTerminated());
+}
+
+namespace {
+
+class ButtonTest : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        app->CreateForm(form);
+        form->SetBounds(0, 0, 108, 50);
+        button = new TSpeedButton(form);
+        button->SetParent(form);
+        button->SetBounds(10, 10, 23, 22);
+        button->OnClick = [this](TObject*) { downAtClick.push_back(button->GetDown()); };
+        form->Show();
+    }
+    void Click(std::int32_t x = 15, std::int32_t y = 15)
+    {
+        headless::MouseDown(x, y);
+        headless::MouseUp(x, y);
+        headless::Pump();
+    }
+    TForm* form = nullptr;
+    TSpeedButton* button = nullptr;
+    std::vector<bool> downAtClick;
+};
+
+}  // namespace
+
+TEST_F(ButtonTest, ToggleFlipsDownBeforeTheClickHandler)
+{
+    button->SetGroupIndex(1);
+    button->SetAllowAllUp(true);
+    Click();
+    Click();
+    EXPECT_EQ(downAtClick, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ButtonTest, PushButtonHasNoPressedState)
+{
+    Click();
+    button->SetDown(true);
+    EXPECT_EQ(downAtClick, (std::vector<bool>{false}));
+    EXPECT_FALSE(button->GetDown());
+}
+
+TEST_F(ButtonTest, ReleaseOutsideIsNoClick)
+{
+    headless::MouseDown(15, 15);
+    headless::MouseMove(80, 40, ssLeft);
+    headless::MouseUp(80, 40);
+    headless::Pump();
+    EXPECT_TRUE(downAtClick.empty());
+}
+
+TEST_F(ButtonTest, RightButtonDoesNotClick)
+{
+    headless::MouseDown(15, 15, backend::Button::Right);
+    headless::MouseUp(15, 15, backend::Button::Right);
+    headless::Pump();
+    EXPECT_TRUE(downAtClick.empty());
+}
+
+TEST_F(ButtonTest, FlatButtonShowsAFrameOnlyUnderThePointer)
+{
+    button->SetFlat(true);
+    headless::Pump();
+    auto pixel = [&](int x, int y) {
+        const auto& s = headless::Get();
+        return s.surface[static_cast<std::size_t>(y * s.surfaceWidth + x)];
+    };
+    const std::uint32_t face = pixel(10, 10);
+    headless::MouseMove(15, 15);
+    headless::Pump();
+    EXPECT_NE(pixel(10, 10), face);  // the raised frame's light edge
+    headless::MouseMove(80, 40);
+    headless::Pump();
+    EXPECT_EQ(pixel(10, 10), face);
+}
+
+TEST_F(ButtonTest, BoldCaptionIsDrawn)
+{
+    button->SetCaption("Stop");
+    button->Font().Bold = true;
+    headless::Pump();
+    const auto& s = headless::Get();
+    int ink = 0;
+    for (int y = 10; y < 32; ++y)
+        for (int x = 10; x < 33; ++x)
+            ink += s.surface[static_cast<std::size_t>(y * s.surfaceWidth + x)] == 0x000000;
+    EXPECT_GT(ink, 20);
+}
