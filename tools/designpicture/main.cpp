@@ -1,0 +1,80 @@
+// The design-time picture's generator. "designpicture FILE" paints the picture that the pendulum
+// control shows before its first frame of its own and writes it to FILE; "designpicture --check
+// FILE" fails when FILE is no longer what the painter makes, so the build notices a painter that
+// changed without the picture being made again.
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Exception.h"
+#include "platform/headless/Headless.h"
+#include "tools/designpicture/FrameFile.h"
+#include "tools/designpicture/PaintedFrame.h"
+
+namespace {
+
+using TBytes = std::vector<std::uint8_t>;
+
+bool ReadFile(const std::string& path, TBytes& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteFile(const std::string& path, const TBytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+TBytes MakePicture()
+{
+    // The picture is made with the classic button face, silver, so the base's face stays silver
+    // whatever the machine that runs the generator uses.
+    headless::Reset();
+    headless::Get().buttonFace = 0xC0C0C0;
+    tk::TApplication application;
+    application.Initialize();
+    return designpicture::WriteFrameFile(designpicture::PaintedFrame(designpicture::DesignPicture));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
+    if (!check && argc != 2) {
+        std::fprintf(stderr, "usage: designpicture [--check] FILE\n");
+        return 2;
+    }
+    const std::string path = argv[argc - 1];
+    TBytes made;
+    try {
+        made = MakePicture();
+    } catch (const tk::Exception& e) {
+        std::fprintf(stderr, "designpicture: %s\n", e.Message().c_str());
+        return 1;
+    }
+    if (check) {
+        TBytes present;
+        if (!ReadFile(path, present) || present != made) {
+            std::fprintf(stderr, "designpicture: %s differs from what the painter makes\n", path.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (!WriteFile(path, made)) {
+        std::fprintf(stderr, "designpicture: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
