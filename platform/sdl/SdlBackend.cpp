@@ -41,6 +41,10 @@ struct SdlState {
     tk::TSdlAudio audio;
     bool audioOpened = false;
     std::vector<std::uint32_t> iconPixels;
+    // The clock: SDL's performance counter at start-up and its frequency, fixed before the audio
+    // thread starts reading the clock too.
+    Uint64 counterStart = 0;
+    Uint64 counterFrequency = 1;
 };
 
 SdlState& State()
@@ -96,6 +100,8 @@ void Init()
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
         throw tk::Exception(std::string("Cannot open the display: ") + SDL_GetError());
     s.initialised = true;
+    s.counterStart = SDL_GetPerformanceCounter();
+    s.counterFrequency = SDL_GetPerformanceFrequency();
     // No audio device means silence, never a failure of the beat.
     if (const auto klic = tk::FindResource("KLIC5", "WAVE"))
         s.audioOpened = s.audio.Open(*klic);
@@ -115,7 +121,14 @@ void Shutdown()
 
 std::uint32_t TickCount()
 {
-    return static_cast<std::uint32_t>(SDL_GetTicks64());
+    // Whole milliseconds rounded down from the performance counter, the clock that the audio
+    // callback reads to a fraction of a millisecond: both must agree to place clicks exactly.
+    // Safe on the audio thread: it reads only values fixed at start-up.
+    const auto& s = State();
+    const Uint64 elapsed = SDL_GetPerformanceCounter() - s.counterStart;
+    const Uint64 seconds = elapsed / s.counterFrequency;
+    const Uint64 rest = elapsed % s.counterFrequency;
+    return static_cast<std::uint32_t>(seconds * 1000 + rest * 1000 / s.counterFrequency);
 }
 
 void CreateMainWindow(const Rect& client)
@@ -281,6 +294,10 @@ bool Translate(const SDL_Event& in, Event& out)
         default:
             return false;
         }
+    case SDL_AUDIODEVICEREMOVED:
+        if (!in.adevice.iscapture)
+            State().audio.DeviceRemoved(in.adevice.which);
+        return false;
     default:
         return false;
     }

@@ -1,0 +1,20 @@
+# Installs the Debian packages that are missing; sourced by metronome.sh and test.sh.
+# Usage: install_packages PACKAGE...
+install_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# What building and running the program needs.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev xdg-utils)
+# What the tests and benchmarks need besides.
+TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xvfb xdotool x11-utils imagemagick sox python3)

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release and the sanitizer configurations and runs every
+# test: unit and behaviour tests, the end-to-end test in a private X server, and, where the
+# cross-compiler and Wine are at hand, the Windows build's tests under Wine.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/install-deps.sh
+install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+jobs=${JOBS:-$(nproc)}
+status=0
+
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs" --timeout 600 || status=1
+
+if [ -f CMakePresets.json ] && grep -q '"name": "mingw"' CMakePresets.json && [ -x scripts/test-mingw.sh ]; then
+    scripts/test-mingw.sh || status=1
+fi
+
+cmake --preset default
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs" --timeout 600 || status=1
+exit $status
