@@ -33,6 +33,15 @@ ext S(ext x)
     return static_cast<ext>(static_cast<float>(x));
 }
 
+// A quotient of the geometry. Its divisors (the height, the height less 3 or 4, the height plus
+// 1) are zero only for frames 0, 3 or 4 pixels high, which the size rules never make; such a
+// frame gets a collapsed term instead of an infinite one, so that no coordinate runs off to the
+// integer limits.
+ext Quot(ext numerator, ext divisor)
+{
+    return divisor == 0 ? 0 : numerator / divisor;
+}
+
 TPoint P(ext x, ext y)
 {
     return TPoint{T(x), T(y)};
@@ -94,8 +103,8 @@ std::int32_t PaintFrame(tk::TCanvas& canvas, std::int32_t frameWidth, std::int32
     const ext F = S(static_cast<ext>(Hf) - u);
     const ext m = S((static_cast<ext>(Wf) - N) * 0.5L);
     const ext Hm3 = static_cast<ext>(Hf) - 3;
-    const ext Pp = B * m / Hm3;
-    const ext Qq = F * m / Hm3;
+    const ext Pp = Quot(B * m, Hm3);
+    const ext Qq = Quot(F * m, Hm3);
     const ext H = Hf;
 
     canvas.SetBrushColor(tk::clGray);
@@ -104,12 +113,12 @@ std::int32_t PaintFrame(tk::TCanvas& canvas, std::int32_t frameWidth, std::int32
     canvas.Polygon(rod);
 
     const ext m2 = S(m - 2);
-    const ext i1x = (m2 + 1) * F / H;
-    const ext i1y = (m2 + 1) * B / H;
-    const ext j1 = B * m2 / H;
-    const ext i2x = (m2 + 2) * F / (H + 1);
-    const ext i2y = (m2 + 2) * B / (H + 1);
-    const ext j2 = B * m2 / (H + 1);
+    const ext i1x = Quot((m2 + 1) * F, H);
+    const ext i1y = Quot((m2 + 1) * B, H);
+    const ext j1 = Quot(B * m2, H);
+    const ext i2x = Quot((m2 + 2) * F, H + 1);
+    const ext i2y = Quot((m2 + 2) * B, H + 1);
+    const ext j2 = Quot(B * m2, H + 1);
 
     canvas.SetPenColor(tk::clSilver);
     canvas.MoveTo(T(xc - i1x), T(j1 + H));
@@ -129,8 +138,8 @@ std::int32_t PaintFrame(tk::TCanvas& canvas, std::int32_t frameWidth, std::int32
 
     // The weight: a trapezoid 24 units long along the rod, its upper edge on the scale row of
     // the weight's tempo.
-    const ext B2 = S(B / (H - 4));
-    const ext F2 = S(F / (H - 4));
+    const ext B2 = S(Quot(B, H - 4));
+    const ext F2 = S(Quot(F, H - 4));
     const auto Pt = [&](ext j, ext h) {
         const ext t = (H - W) + Sx + j;
         return P((xc - t * B2) + h * F2, (H - t * F2) - h * B2);
