@@ -1,0 +1,94 @@
+// Painting through the painter on an attached store: the group check, the flags it sets, the
+// position N that it never flags, and the scale scroll that the painted frames share.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/control/painter/PainterStore.h"
+
+namespace {
+
+using paintertest::PainterStore;
+
+using DrawFrame = PainterStore;
+
+TEST_F(DrawFrame, PaintsTheGroupPictureOnceForTheFirstMemberAsked)
+{
+    Build(330, 170);  // N = 317, groups of 2
+    ASSERT_EQ(GroupSize(positionCount), 2);
+    ASSERT_EQ(frames[4], frames[5]);
+    ASSERT_FALSE(SamePixels(Expected(4), Expected(5)));
+
+    painter->DrawFrame(5);
+    EXPECT_EQ(Drawn(), (std::vector<std::int32_t>{4, 5}));
+    EXPECT_TRUE(SamePixels(*frames[4], Expected(5)));
+
+    // The group is drawn now: asking for its other member paints nothing.
+    frames[4]->SetPixelIndex(0, 0, paintertest::kUntouched);
+    painter->DrawFrame(4);
+    EXPECT_TRUE(Untouched(4));
+    EXPECT_EQ(Drawn(), (std::vector<std::int32_t>{4, 5}));
+}
+
+TEST_F(DrawFrame, NeverFlagsPositionNItself)
+{
+    struct TCase {
+        std::int32_t Width, Height;
+        std::vector<std::int32_t> Flagged;
+    };
+    // With groups of 1 nothing is flagged; with groups of 2 the last group {316, 317} gets only
+    // the flag of 316.
+    const TCase cases[] = {{126, 411, {}}, {330, 170, {316}}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Width);
+        Build(c.Width, c.Height);
+        const auto n = static_cast<std::uint32_t>(positionCount);
+        painter->DrawFrame(n);
+        EXPECT_EQ(Drawn(), c.Flagged);
+        EXPECT_TRUE(SamePixels(*frames[n], Expected(positionCount)));
+        if (c.Flagged.empty()) {
+            // Unflagged, position N is painted again at every call.
+            MarkUntouched();
+            painter->DrawFrame(n);
+            EXPECT_FALSE(Untouched(positionCount));
+        }
+    }
+}
+
+TEST_F(DrawFrame, PositionBeyondTheStoreIsIgnored)
+{
+    Build(126, 411);
+    for (std::uint32_t a : {114u, 1000u, 0xFFFFFFFFu}) {
+        painter->DrawFrame(a);
+        EXPECT_TRUE(Drawn().empty());
+    }
+    for (std::int32_t i = 0; i <= positionCount; ++i)
+        EXPECT_TRUE(Untouched(i));
+}
+
+// A new tempo moves the weight and repaints; every frame after it shares the new scroll, and the
+// control reads that scroll through the reference the store was given.
+TEST_F(DrawFrame, ScrollFollowsTheWeightThroughMoveWeight)
+{
+    Build(213, 300);
+    nextPosition = 0;
+    struct TStep {
+        float Tempo;
+        std::int32_t Offset;
+    };
+    const TStep steps[] = {{500, 256}, {400, 256}, {300, 212}, {200, 112}, {60, 0}};
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Tempo);
+        painter->MoveWeight(framesBuilt, step.Tempo);
+        ASSERT_NE(scaleOffsetRef, nullptr);
+        EXPECT_EQ(*scaleOffsetRef, step.Offset);
+        EXPECT_EQ(painter->GetScaleOffset(), step.Offset);
+        // The slice painted every frame, position N included, with that scroll.
+        EXPECT_EQ(Drawn().size(), static_cast<std::size_t>(positionCount) + 1);
+        for (std::int32_t a : {0, 100, 200})
+            EXPECT_TRUE(SamePixels(*frames[static_cast<std::size_t>(a)], Expected(a))) << a;
+    }
+}
+
+}  // namespace
