@@ -94,6 +94,9 @@ public:
     // Paints the control onto the form's 32-bit client surface; `origin` is the control's
     // top-left in surface coordinates and `clip` the part to paint.
     virtual void PaintTo(TBitmap& surface, TPoint origin, const TRect& clip);
+    // Whether painting the control covers every pixel of its bounds, so that its parent need
+    // not paint the ground beneath it first.
+    virtual bool IsOpaque() const { return false; }
 
     // The control's top-left in its form's client coordinates, and the form it lives in.
     TPoint ClientOrigin() const;

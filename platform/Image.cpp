@@ -20,4 +20,10 @@ void TImage::PaintTo(TBitmap& surface, TPoint origin, const TRect& clip)
     BlitToSurface(surface, b, origin, clip, b.GetTransparent(), b.GetTransparentColor());
 }
 
+bool TImage::IsOpaque() const
+{
+    const TBitmap& b = FPicture.Bitmap();
+    return !b.GetTransparent() && b.GetWidth() >= GetWidth() && b.GetHeight() >= GetHeight();
+}
+
 }  // namespace tk

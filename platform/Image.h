@@ -16,6 +16,7 @@ public:
     void SetPicture(const TBitmap& bitmap) { FPicture.Assign(bitmap); }
 
     void PaintTo(TBitmap& surface, TPoint origin, const TRect& clip) override;
+    bool IsOpaque() const override;
 
 private:
     TPicture FPicture;

@@ -42,6 +42,7 @@ public:
     void MouseLeave() override;
 
     void PaintTo(TBitmap& surface, TPoint origin, const TRect& clip) override;
+    bool IsOpaque() const override { return true; }
 
     // Whether the pointer holds the button pressed now (shown sunk).
     bool IsPressed() const { return FPressed && FPointerInside; }

@@ -115,7 +115,17 @@ void TWinControl::PaintTo(TBitmap& surface, TPoint origin, const TRect& clip)
     const TRect area = IntersectRect(clip, Bounds(origin.x, origin.y, GetWidth(), GetHeight()));
     if (area.IsEmpty())
         return;
-    FillSurface(surface, area, ColorToRGB(Color));
+    // The ground shows only where no opaque child covers the area.
+    bool covered = false;
+    for (const TControl* c : FControls) {
+        const TRect b = Bounds(origin.x + c->GetLeft(), origin.y + c->GetTop(), c->GetWidth(), c->GetHeight());
+        if (c->GetVisible() && c->IsOpaque() && IntersectRect(area, b) == area) {
+            covered = true;
+            break;
+        }
+    }
+    if (!covered)
+        FillSurface(surface, area, ColorToRGB(Color));
     for (TControl* c : FControls) {
         if (!c->GetVisible())
             continue;

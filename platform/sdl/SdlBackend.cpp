@@ -16,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +99,10 @@ void Init()
         return;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The client surface goes to the window through the window system's own shared-memory
+    // images; an OpenGL renderer behind the window surface would cost a software rasteriser's
+    // start-up and threads for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
         throw tk::Exception(std::string("Cannot open the display: ") + SDL_GetError());
     s.initialised = true;
@@ -216,14 +222,28 @@ void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t heigh
     SDL_Surface* target = SDL_GetWindowSurface(s.window);
     if (!target)
         return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height,
-                                                             32, width * 4, SDL_PIXELFORMAT_XRGB8888);
-    if (!source)
-        return;
     SDL_Rect r{dirty.left, dirty.top, dirty.width, dirty.height};
-    SDL_Rect d = r;
-    SDL_BlitSurface(source, &r, target, &d);
-    SDL_FreeSurface(source);
+    const SDL_Rect whole{0, 0, std::min(width, target->w), std::min(height, target->h)};
+    if (!SDL_IntersectRect(&r, &whole, &r))
+        return;
+    const Uint32 format = target->format->format;
+    if ((format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) && !SDL_MUSTLOCK(target)) {
+        // The window's pixels have the surface's layout: copy the changed rows as they are.
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * target->pitch);
+            std::memcpy(dst + r.x, pixels + static_cast<std::ptrdiff_t>(y) * width + r.x,
+                        static_cast<std::size_t>(r.w) * 4);
+        }
+    } else {
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height,
+                                                                 32, width * 4, SDL_PIXELFORMAT_XRGB8888);
+        if (!source)
+            return;
+        SDL_Rect d = r;
+        SDL_BlitSurface(source, &r, target, &d);
+        SDL_FreeSurface(source);
+    }
     SDL_UpdateWindowSurfaceRects(s.window, &r, 1);
 }
 
