@@ -182,10 +182,22 @@ void TTempaBazVer::SetHeight(std::int32_t Value)
     Constraints().SetMaxWidth(ClampToInt32(2 * v - 10));
     TImage::SetHeight(ClampToInt32(v));
     if (FFramesBuilt) {
-        for (std::int32_t i = 0; i <= FPositionCount; ++i) {
-            FFrames[i]->SetHeight(TImage::GetHeight());
-            FFrameDrawn[i] = 0;
+        try {
+            for (std::int32_t i = 0; i <= FPositionCount; ++i) {
+                FFrames[i]->SetHeight(TImage::GetHeight());
+                FFrameDrawn[i] = 0;
+            }
+        } catch (...) {
+            // A store whose pictures were only partly resized would hand the painter frames of
+            // two heights. Without a store the control keeps showing its last picture until a
+            // size can be served again.
+            Delete_Bitmat_arau();
+            throw;
         }
+    } else if (FMainThreadId != 0 && FPainter) {
+        // The store was lost to a size that could not be served; a new height is a new chance,
+        // so the control does not stay frozen until its width happens to change.
+        BuildFrames(TImage::GetWidth());
     }
     if (FFramesBuilt)
         FPainter->PrerenderFrames(FFramesBuilt);
@@ -373,7 +385,12 @@ void TTempaBazVer::TimerBlikTimer(TObject*)
     }
     // The interval rule: a slow tick stretches the interval to four times its length; a fast one
     // brings it back to 40 ms. Every use of the tick's length reads the clock afresh.
-    const auto w = [this] { return static_cast<long double>(ClockDiff(Clock(), FTickClock)) * 0.001L * 4000.0L; };
+    // The constant 0.001 is the double one, which lies just above a thousandth: with it the
+    // product is a hair above four times a whole number of milliseconds and truncates to it (a
+    // tick of 11 ms gives 44 ms). The nearest extended value lies just below and gave 43.
+    const auto w = [this] {
+        return static_cast<long double>(ClockDiff(Clock(), FTickClock)) * static_cast<long double>(0.001) * 4000.0L;
+    };
     const std::uint32_t interval = FTimerBlik->GetInterval();
     if (interval <= 40 && static_cast<long double>(interval) >= w())
         return;
