@@ -16,7 +16,7 @@ public:
     // Takes its own copy of source in its present state (sharing pixels until either is written).
     void Assign(const TBitmap& source);
 
-    // Fired after every Assign and after SetBitmap; the image control repaints on it.
+    // Fired after every Assign and Changed; the image control repaints on it.
     std::function<void()> OnChange;
     // Tells the picture that its bitmap was drawn on or resized.
     void Changed();
