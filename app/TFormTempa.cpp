@@ -1,5 +1,7 @@
 #include "app/TFormTempa.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/Application.h"
@@ -16,6 +18,38 @@ namespace {
 
 constexpr const char* SettingsKey = "Software\\Lumko\\Tempa";
 constexpr const char* MakerKey = "Software\\Lumko";
+
+// Stored bounds are applied as they are, within what a window can have: positions within the
+// 16-bit coordinate range of window systems, sizes up to a 4K screen, well beyond the largest
+// picture of the metronome (1110 x 560). A damaged value beyond these would overflow the
+// window's screen arithmetic or ask for a client surface of gigantic size, which fails after
+// the bounds have changed, and then at every later start, since the window writes its bounds
+// back when it closes.
+constexpr std::int32_t MinStoredPosition = -32768;
+constexpr std::int32_t MaxStoredPosition = 32767;
+constexpr std::int32_t MaxStoredSize = 4096;
+
+std::int32_t StoredPosition(std::int32_t v)
+{
+    return std::clamp(v, MinStoredPosition, MaxStoredPosition);
+}
+
+std::int32_t StoredSize(std::int32_t v)
+{
+    return std::min(v, MaxStoredSize);
+}
+
+// The stored tempo as a float within the range that dragging the weight keeps (1 to 500 beats
+// per minute), which holds every tempo the window writes. A damaged value below it would make
+// a beat minutes or days apart and the title "0/min"; one beyond the range of a float cannot
+// be narrowed at all. What is not a positive number becomes 0, for which the control keeps
+// its present beat interval.
+float StoredTempo(double v)
+{
+    if (!(v > 0.0))
+        return 0.0f;
+    return static_cast<float>(std::clamp(v, 1.0, 500.0));
+}
 
 TBitmap Glyph(const char* name)
 {
@@ -229,17 +263,17 @@ void TFormTempa::LoadSettings()
         SpeedButtonSave->SetDown(true);
         double frequency = 0;
         reg.ReadBinaryData("Frequency", &frequency, sizeof frequency);
-        Tempa->SetFrequency(static_cast<float>(frequency));
+        Tempa->SetFrequency(StoredTempo(frequency));
         Tempa->SetRunTempa(reg.ReadInteger("RunTempa") != 0);
         SpeedBlic->SetDown(Tempa->GetRunTempa());
         Tempa->SetSoundOfImpact(reg.ReadInteger("SoundOfImpact") != 0);
         SpeedButtonSound->SetDown(Tempa->GetSoundOfImpact());
         Tempa->SetBeat(reg.ReadInteger("Beat") != 0);
         SpeedButtonStart->SetCaption(Tempa->GetBeat() ? "Stop" : "Start");
-        FormTempa->SetTop(reg.ReadInteger("Top"));
-        FormTempa->SetLeft(reg.ReadInteger("Left"));
-        FormTempa->SetHeight(reg.ReadInteger("Height"));
-        FormTempa->SetWidth(reg.ReadInteger("Width"));
+        FormTempa->SetTop(StoredPosition(reg.ReadInteger("Top")));
+        FormTempa->SetLeft(StoredPosition(reg.ReadInteger("Left")));
+        FormTempa->SetHeight(StoredSize(reg.ReadInteger("Height")));
+        FormTempa->SetWidth(StoredSize(reg.ReadInteger("Width")));
     } catch (...) {
         // Reading stops at the first value that is missing or of the wrong type or size;
         // everything applied before it stays.
