@@ -16,6 +16,12 @@
 #include "tests/TestApp.h"
 
 class FormTempaTest : public HeadlessTest {
+public:
+    static tk::TMemorySettingsStore& Store()
+    {
+        return static_cast<tk::TMemorySettingsStore&>(backend::Settings());
+    }
+
 protected:
     void TearDown() override
     {
@@ -35,8 +41,7 @@ protected:
     TFormTempa& Restart()
     {
         EndRun();
-        app = std::make_unique<tk::TApplication>();
-        app->Initialize();
+        NewApplication();
         return Create();
     }
 
@@ -46,9 +51,11 @@ protected:
         FormTempa = nullptr;
     }
 
-    static tk::TMemorySettingsStore& Store()
+    // A fresh application for the next run, before its window is created.
+    void NewApplication()
     {
-        return static_cast<tk::TMemorySettingsStore&>(backend::Settings());
+        app = std::make_unique<tk::TApplication>();
+        app->Initialize();
     }
 
     static const tk::TRegValue* StoredValue(const char* name)

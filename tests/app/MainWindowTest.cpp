@@ -70,8 +70,7 @@ TEST_F(MainWindowTest, LeftEdgeIsHalfTheScreenWidthLessHalfTheWindow)
         headless::Get().screenWidth = c.screen;
         EXPECT_EQ(Create().GetLeft(), c.left);
         EndRun();
-        app = std::make_unique<tk::TApplication>();
-        app->Initialize();
+        NewApplication();
     }
 }
 
