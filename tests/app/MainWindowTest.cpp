@@ -25,7 +25,16 @@ void ExpectBounds(const tk::TControl& c, const BoundsCase& b)
 
 }  // namespace
 
-using MainWindowTest = FormTempaTest;
+class MainWindowTest : public FormTempaTest {
+protected:
+    void SetUp() override
+    {
+        FormTempaTest::SetUp();
+        // The frames painted ahead of need play no part in the layout and the titles: a clock
+        // that runs on at every reading ends each painting slice after its first frame.
+        headless::Get().advancePerRead = 100;
+    }
+};
 
 TEST_F(MainWindowTest, FirstStartShowsTheLayoutCentredWithTheTempoInBothTitles)
 {

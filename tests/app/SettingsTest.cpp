@@ -449,6 +449,18 @@ TEST_F(SettingsTest, AStoreThatRefusesChangesShowsNothingAndKeepsWhatItHas)
     EXPECT_TRUE(f.SpeedButtonSave->GetDown());
     EXPECT_NO_THROW(EndRun());
     EXPECT_EQ(StoredValue("Frequency")->Data, DoubleBytes(120.0));
+
+    // Without a key, pressing save creates nothing.
+    Store().SetReadOnly(false);
+    ASSERT_TRUE(Store().DeleteKey(Maker));
+    Store().SetReadOnly(true);
+    NewApplication();
+    TFormTempa& g = Create();
+    g.Show();
+    ClickAtCentre(*g.SpeedButtonSave);
+    EXPECT_TRUE(g.RememberSettings());
+    EXPECT_NO_THROW(EndRun());
+    EXPECT_FALSE(Store().KeyExists(Maker));
     EXPECT_TRUE(headless::Get().messages.empty());
 }
 
