@@ -23,7 +23,7 @@ void ExpectBounds(const tk::TControl& c, const BoundsCase& b)
     EXPECT_EQ(c.GetHeight(), b.height);
 }
 
-}  // namespace
+} // namespace
 
 class MainWindowTest : public FormTempaTest {
 protected:
@@ -131,7 +131,7 @@ TEST_F(WeightDragTest, TitlesChangeOnlyAtTheReleaseOfADragThatCaughtTheWeight)
     TFormTempa& f = *FormTempa;
     headless::MouseDown(PivotX, 300);
     headless::MouseMove(PivotX, 70);  // ten rows below the weight's upper edge: caught
-    headless::MouseMove(PivotX, 170);  // a hundred rows further: tempo 160
+    headless::MouseMove(PivotX, 170); // a hundred rows further: tempo 160
     headless::Pump();
     ASSERT_TRUE(f.Tempa->WeightGrabbed());
     EXPECT_FLOAT_EQ(f.Tempa->GetFrequency(), 160.0f);
@@ -197,7 +197,10 @@ TEST_F(MainWindowTest, ResizeKeepsThePanelAtTheBottomAndTheButtonsAnchored)
 // application object.
 class TFailingForm : public tk::TForm {
 public:
-    explicit TFailingForm(tk::TComponent* AOwner) : tk::TForm(AOwner) { throw tk::Exception("resource not found"); }
+    explicit TFailingForm(tk::TComponent* AOwner) : tk::TForm(AOwner)
+    {
+        throw tk::Exception("resource not found");
+    }
 };
 
 TEST_F(MainWindowTest, AnExceptionEscapingConstructionReachesTheStandardErrorDisplay)

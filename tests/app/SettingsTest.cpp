@@ -46,15 +46,19 @@ void PutAll(const Stored& s, const std::string& skip = "")
     ASSERT_TRUE(FormTempaTest::Store().CreateKey(Key));
     if (skip != "Frequency")
         PutBinary("Frequency", DoubleBytes(s.frequency));
-    const std::pair<const char*, std::int32_t> dwords[] = {
-        {"Top", s.top},   {"Left", s.left}, {"Height", s.height},           {"Width", s.width},
-        {"Beat", s.beat}, {"RunTempa", s.runTempa}, {"SoundOfImpact", s.soundOfImpact}};
+    const std::pair<const char*, std::int32_t> dwords[] = {{"Top", s.top},
+                                                           {"Left", s.left},
+                                                           {"Height", s.height},
+                                                           {"Width", s.width},
+                                                           {"Beat", s.beat},
+                                                           {"RunTempa", s.runTempa},
+                                                           {"SoundOfImpact", s.soundOfImpact}};
     for (const auto& [name, v] : dwords)
         if (skip != name)
             PutDword(name, v);
 }
 
-}  // namespace
+} // namespace
 
 class SettingsTest : public FormTempaTest {
 protected:
@@ -79,10 +83,18 @@ public:
 protected:
     static Seen Look(const TFormTempa& f)
     {
-        return Seen{f.Tempa->GetFrequency(), f.Tempa->GetBeat(), f.Tempa->GetRunTempa(),
-                    f.Tempa->GetSoundOfImpact(), f.SpeedBlic->GetDown(), f.SpeedButtonSound->GetDown(),
-                    f.SpeedButtonSave->GetDown(), f.SpeedButtonStart->GetCaption(), f.GetLeft(), f.GetTop(),
-                    f.GetWidth(), f.GetHeight()};
+        return Seen{f.Tempa->GetFrequency(),
+                    f.Tempa->GetBeat(),
+                    f.Tempa->GetRunTempa(),
+                    f.Tempa->GetSoundOfImpact(),
+                    f.SpeedBlic->GetDown(),
+                    f.SpeedButtonSound->GetDown(),
+                    f.SpeedButtonSave->GetDown(),
+                    f.SpeedButtonStart->GetCaption(),
+                    f.GetLeft(),
+                    f.GetTop(),
+                    f.GetWidth(),
+                    f.GetHeight()};
     }
 
     // The layout's state with the save toggle pressed: a key that restores nothing.
@@ -165,7 +177,8 @@ TEST_F(SettingsTest, ReleasingSaveRemovesTheKeyAndTheMakerKeyOnlyWhenNothingElse
         SCOPED_TRACE(c.name);
         if (c.sibling) {
             ASSERT_TRUE(Store().CreateKey("Software\\Lumko\\Other"));
-            ASSERT_TRUE(Store().WriteValue("Software\\Lumko\\Other", "Kept", tk::TRegDataType::rdInteger, DwordBytes(7)));
+            ASSERT_TRUE(Store().WriteValue("Software\\Lumko\\Other", "Kept", tk::TRegDataType::rdInteger,
+                                           DwordBytes(7)));
         }
         TFormTempa& f = Create();
         f.Show();
@@ -255,8 +268,14 @@ TEST_F(SettingsTest, FrequencyOfAnotherTypeOrSizeCountsAsMissing)
     const Case cases[] = {
         {"dword", tk::TRegDataType::rdInteger, DwordBytes(120)},
         {"7 bytes", tk::TRegDataType::rdBinary, {eight.begin(), eight.end() - 1}},
-        {"9 bytes", tk::TRegDataType::rdBinary, [&] { auto b = eight; b.push_back(0); return b; }()},
-        {"4-byte float", tk::TRegDataType::rdBinary, [] {
+        {"9 bytes", tk::TRegDataType::rdBinary,
+         [&] {
+             auto b = eight;
+             b.push_back(0);
+             return b;
+         }()},
+        {"4-byte float", tk::TRegDataType::rdBinary,
+         [] {
              std::vector<std::uint8_t> b(4);
              const float v = 120.0f;
              std::memcpy(b.data(), &v, 4);

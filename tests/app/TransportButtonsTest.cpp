@@ -17,7 +17,7 @@ struct ClickCase {
     Flags before;
     Button button;
     Flags after;
-    const char* caption;  // null where the handler leaves the caption as it was
+    const char* caption; // null where the handler leaves the caption as it was
 };
 
 constexpr bool P = true;
@@ -26,30 +26,18 @@ constexpr bool M = false;
 // One row per state and button: (beat, sound, swing) before, the button, the state after and
 // the Start/Stop caption after.
 constexpr ClickCase ClickTable[] = {
-    {{P, P, P}, Button::Start, {M, P, P}, "Start"},
-    {{P, P, P}, Button::Sound, {P, M, P}, nullptr},
-    {{P, P, P}, Button::Swing, {P, P, M}, nullptr},
-    {{P, P, M}, Button::Start, {M, P, M}, "Start"},
-    {{P, P, M}, Button::Sound, {M, M, M}, "Start"},
-    {{P, P, M}, Button::Swing, {P, P, P}, nullptr},
-    {{P, M, P}, Button::Start, {M, M, P}, "Start"},
-    {{P, M, P}, Button::Sound, {P, P, P}, nullptr},
-    {{P, M, P}, Button::Swing, {M, M, M}, "Start"},
-    {{P, M, M}, Button::Start, {M, M, M}, "Start"},
-    {{P, M, M}, Button::Sound, {M, P, M}, "Start"},
-    {{P, M, M}, Button::Swing, {M, M, P}, "Start"},
-    {{M, P, P}, Button::Start, {P, P, P}, "Stop"},
-    {{M, P, P}, Button::Sound, {M, M, P}, nullptr},
-    {{M, P, P}, Button::Swing, {M, P, M}, nullptr},
-    {{M, P, M}, Button::Start, {P, P, M}, "Stop"},
-    {{M, P, M}, Button::Sound, {M, M, M}, "Start"},
-    {{M, P, M}, Button::Swing, {M, P, P}, nullptr},
-    {{M, M, P}, Button::Start, {P, M, P}, "Stop"},
-    {{M, M, P}, Button::Sound, {M, P, P}, nullptr},
-    {{M, M, P}, Button::Swing, {M, M, M}, "Start"},
-    {{M, M, M}, Button::Start, {P, P, P}, "Stop"},
-    {{M, M, M}, Button::Sound, {M, P, M}, "Start"},
-    {{M, M, M}, Button::Swing, {M, M, P}, "Start"},
+    {{P, P, P}, Button::Start, {M, P, P}, "Start"}, {{P, P, P}, Button::Sound, {P, M, P}, nullptr},
+    {{P, P, P}, Button::Swing, {P, P, M}, nullptr}, {{P, P, M}, Button::Start, {M, P, M}, "Start"},
+    {{P, P, M}, Button::Sound, {M, M, M}, "Start"}, {{P, P, M}, Button::Swing, {P, P, P}, nullptr},
+    {{P, M, P}, Button::Start, {M, M, P}, "Start"}, {{P, M, P}, Button::Sound, {P, P, P}, nullptr},
+    {{P, M, P}, Button::Swing, {M, M, M}, "Start"}, {{P, M, M}, Button::Start, {M, M, M}, "Start"},
+    {{P, M, M}, Button::Sound, {M, P, M}, "Start"}, {{P, M, M}, Button::Swing, {M, M, P}, "Start"},
+    {{M, P, P}, Button::Start, {P, P, P}, "Stop"},  {{M, P, P}, Button::Sound, {M, M, P}, nullptr},
+    {{M, P, P}, Button::Swing, {M, P, M}, nullptr}, {{M, P, M}, Button::Start, {P, P, M}, "Stop"},
+    {{M, P, M}, Button::Sound, {M, M, M}, "Start"}, {{M, P, M}, Button::Swing, {M, P, P}, nullptr},
+    {{M, M, P}, Button::Start, {P, M, P}, "Stop"},  {{M, M, P}, Button::Sound, {M, P, P}, nullptr},
+    {{M, M, P}, Button::Swing, {M, M, M}, "Start"}, {{M, M, M}, Button::Start, {P, P, P}, "Stop"},
+    {{M, M, M}, Button::Sound, {M, P, M}, "Start"}, {{M, M, M}, Button::Swing, {M, M, P}, "Start"},
 };
 
 std::string Describe(const ClickCase& c)
@@ -61,7 +49,7 @@ std::string Describe(const ClickCase& c)
     return f(c.before) + " " + names[static_cast<int>(c.button)] + " click";
 }
 
-}  // namespace
+} // namespace
 
 class TransportButtonsTest : public FormTempaTest {
 protected:
@@ -183,10 +171,18 @@ TEST_F(TransportButtonsTest, HelpAsksTheShellToOpenTheHelpFileAndChangesNothingE
         bool operator==(const Snapshot&) const = default;
     };
     auto take = [&] {
-        return Snapshot{f.Tempa->GetBeat(), f.Tempa->GetSoundOfImpact(), f.Tempa->GetRunTempa(),
-                        f.SpeedButtonSound->GetDown(), f.SpeedBlic->GetDown(), f.SpeedButtonSave->GetDown(),
-                        f.RememberSettings(), Store().KeyExists("Software\\Lumko"), f.Tempa->GetFrequency(),
-                        f.SpeedButtonStart->GetCaption(), f.GetCaption(), app->GetTitle(),
+        return Snapshot{f.Tempa->GetBeat(),
+                        f.Tempa->GetSoundOfImpact(),
+                        f.Tempa->GetRunTempa(),
+                        f.SpeedButtonSound->GetDown(),
+                        f.SpeedBlic->GetDown(),
+                        f.SpeedButtonSave->GetDown(),
+                        f.RememberSettings(),
+                        Store().KeyExists("Software\\Lumko"),
+                        f.Tempa->GetFrequency(),
+                        f.SpeedButtonStart->GetCaption(),
+                        f.GetCaption(),
+                        app->GetTitle(),
                         headless::Get().messages.size()};
     };
     const Snapshot before = take();
