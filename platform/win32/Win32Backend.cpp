@@ -1,0 +1,483 @@
+// The Windows backend.
+//
+// Implements: the main window (sizeable, default frame; its outer bounds are the form's bounds and
+// the client area is what the frame leaves), owned by a window of no size that stands for the
+// application, so that the application title is the text of the taskbar entry while the main
+// window shows the caption; the client surface presented through GDI from a 32-bit bitmap that
+// also repaints the window after it was covered; mouse input with SetCapture for the left
+// button; the wait for messages until the next timer is due; the system's tick count at 1 ms
+// resolution; the screen width and the button-face colour from the system; the error display as
+// a message box; the click with PlaySoundA from the program's own "WAVE" resources; help with
+// ShellExecuteA; the settings in the registry under HKEY_CURRENT_USER.
+// Does not implement: placing the click at its due tick (PlaySoundA plays when it is asked, so
+// the due tick is ignored); timers while the user drags or sizes the window (Windows runs its
+// own modal loop then, and the toolkit's timers fire again when it ends).
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Exception.h"
+#include "platform/backend/Backend.h"
+#include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32MessageTranslator.h"
+#include "platform/win32/Win32RegistryStore.h"
+#include "platform/win32/Win32Surface.h"
+#include "platform/win32/Win32Text.h"
+
+namespace {
+
+constexpr wchar_t ApplicationClass[] = L"MetronomeApplication";
+constexpr wchar_t MainClass[] = L"MetronomeMainWindow";
+constexpr DWORD MainStyle = WS_OVERLAPPEDWINDOW;
+// Enough for every event of one pass through the message queue; moves of the mouse are merged.
+constexpr std::size_t EventCapacity = 256;
+
+struct Win32State {
+    bool initialised = false;
+    HINSTANCE instance = nullptr;
+    bool classesRegistered = false;
+    bool timerPeriodSet = false;
+    bool comInitialised = false;
+    HWND applicationWindow = nullptr;
+    HWND window = nullptr;
+    HICON icon = nullptr;
+    // Set while the backend itself moves or sizes the window: the form already knows.
+    bool settingBounds = false;
+    tk::TWin32Surface surface;
+    std::vector<backend::Event> events;
+    std::unique_ptr<tk::TWin32RegistryStore> settings;
+};
+
+Win32State& State()
+{
+    static Win32State s;
+    return s;
+}
+
+void QueueEvent(const backend::Event& e)
+{
+    auto& events = State().events;
+    if (e.kind == backend::Event::Kind::MouseMove && !events.empty() &&
+        events.back().kind == backend::Event::Kind::MouseMove && events.back().shift == e.shift) {
+        events.back() = e;
+        return;
+    }
+    events.push_back(e);
+}
+
+std::wstring Wide(std::string_view text)
+{
+    return tk::TWin32Text::Widen(text).value_or(std::wstring());
+}
+
+LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto& s = State();
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (!s.surface.Draw(dc, ps.rcPaint))
+            FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        // The surface covers the whole client area; erasing first would only flicker.
+        return 1;
+    case WM_GETMINMAXINFO: {
+        // The form's own constraints decide how small the window may be, not the system's
+        // minimum tracking size.
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize.x = 1;
+        info->ptMinTrackSize.y = 1;
+        return 0;
+    }
+    case WM_SYSCOMMAND:
+        // Minimizing hides the application: its window takes the taskbar entry down with it.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && s.applicationWindow) {
+            ShowWindow(s.applicationWindow, SW_MINIMIZE);
+            return 0;
+        }
+        break;
+    case WM_SIZE:
+    case WM_MOVE:
+        if (s.settingBounds)
+            break;
+        [[fallthrough]];
+    default: {
+        backend::Event e;
+        if (hwnd == s.window && tk::TWin32MessageTranslator::Translate(message, wParam, lParam, IsIconic(hwnd), e)) {
+            QueueEvent(e);
+            // Closing is the form's decision: the window stays until the form destroys it.
+            if (message == WM_CLOSE)
+                return 0;
+        }
+        break;
+    }
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto& s = State();
+    switch (message) {
+    case WM_SETFOCUS:
+        // Activating the taskbar entry activates the main window.
+        if (s.window && IsWindowVisible(s.window) && IsWindowEnabled(s.window)) {
+            SetFocus(s.window);
+            return 0;
+        }
+        break;
+    case WM_CLOSE: {
+        // Closing from the taskbar entry closes the main window.
+        backend::Event e;
+        e.kind = backend::Event::Kind::Close;
+        QueueEvent(e);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+bool RegisterClasses(HINSTANCE instance)
+{
+    HICON icon = LoadIconW(instance, L"MAINICON");
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = ApplicationProc;
+    wc.hInstance = instance;
+    wc.hIcon = icon;
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.lpszClassName = ApplicationClass;
+    if (!RegisterClassExW(&wc))
+        return false;
+    wc.lpfnWndProc = MainProc;
+    wc.lpszClassName = MainClass;
+    if (!RegisterClassExW(&wc)) {
+        UnregisterClassW(ApplicationClass, instance);
+        return false;
+    }
+    return true;
+}
+
+RECT OuterRect(const backend::Rect& client)
+{
+    const backend::Insets in = backend::FrameInsets();
+    return RECT{client.left - in.left, client.top - in.top, client.left + client.width + in.right,
+                client.top + client.height + in.bottom};
+}
+
+HICON MakeIcon(std::span<const std::uint32_t> argb, std::int32_t width, std::int32_t height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP colour = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!colour || !bits) {
+        if (colour)
+            DeleteObject(colour);
+        return nullptr;
+    }
+    // 0xAARRGGBB held little-endian is the bitmap's blue, green, red, alpha byte order.
+    std::memcpy(bits, argb.data(), std::size_t(width) * std::size_t(height) * 4);
+    // The mask is set where the icon is transparent; its rows are padded to 16 bits.
+    const std::size_t stride = ((std::size_t(width) + 15) / 16) * 2;
+    std::vector<std::uint8_t> maskBits(stride * std::size_t(height), 0);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            if ((argb[std::size_t(y) * std::size_t(width) + std::size_t(x)] >> 24) == 0)
+                maskBits[std::size_t(y) * stride + std::size_t(x) / 8] |= std::uint8_t(0x80u >> (x % 8));
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, maskBits.data());
+    ICONINFO ii{};
+    ii.fIcon = TRUE;
+    ii.hbmMask = mask;
+    ii.hbmColor = colour;
+    HICON icon = mask ? CreateIconIndirect(&ii) : nullptr;
+    if (mask)
+        DeleteObject(mask);
+    DeleteObject(colour);
+    return icon;
+}
+
+}  // namespace
+
+namespace backend {
+
+void Init()
+{
+    auto& s = State();
+    if (s.initialised)
+        return;
+    s.instance = GetModuleHandleW(nullptr);
+    // The tick count and the waits follow the millisecond timers of the beat only at 1 ms
+    // resolution; the system's default is about 16 ms.
+    s.timerPeriodSet = timeBeginPeriod(1) == TIMERR_NOERROR;
+    // The shell may hand the help file to a handler that needs COM on this thread.
+    s.comInitialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    if (!RegisterClasses(s.instance))
+        throw tk::Exception("Cannot register the window classes");
+    s.classesRegistered = true;
+    s.events.reserve(EventCapacity);
+    s.initialised = true;
+    // The application's window has no size: it only carries the taskbar entry and its title.
+    s.applicationWindow = CreateWindowExW(0, ApplicationClass, L"",
+                                          WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                                          GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                                          nullptr, nullptr, s.instance, nullptr);
+    if (!s.applicationWindow)
+        throw tk::Exception("Cannot create the application window");
+}
+
+void Shutdown()
+{
+    auto& s = State();
+    if (!s.initialised)
+        return;
+    DestroyMainWindow();
+    if (s.applicationWindow)
+        DestroyWindow(s.applicationWindow);
+    s.applicationWindow = nullptr;
+    if (s.icon)
+        DestroyIcon(s.icon);
+    s.icon = nullptr;
+    if (s.classesRegistered) {
+        UnregisterClassW(MainClass, s.instance);
+        UnregisterClassW(ApplicationClass, s.instance);
+        s.classesRegistered = false;
+    }
+    if (s.timerPeriodSet)
+        timeEndPeriod(1);
+    if (s.comInitialised)
+        CoUninitialize();
+    s.timerPeriodSet = false;
+    s.comInitialised = false;
+    s.events.clear();
+    s.settings.reset();
+    s.initialised = false;
+}
+
+std::uint32_t TickCount()
+{
+    // The same counter as GetTickCount (milliseconds since the system started, wrapping at 2^32),
+    // but at the 1 ms resolution set in Init.
+    return timeGetTime();
+}
+
+void CreateMainWindow(const Rect& client)
+{
+    auto& s = State();
+    if (s.window)
+        return;
+    const RECT outer = OuterRect(client);
+    s.window = CreateWindowExW(0, MainClass, L"", MainStyle, outer.left, outer.top, outer.right - outer.left,
+                               outer.bottom - outer.top, s.applicationWindow, nullptr, s.instance, nullptr);
+    if (!s.window)
+        throw tk::Exception("Cannot create the window");
+    if (s.icon) {
+        SendMessageW(s.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(s.icon));
+        SendMessageW(s.window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(s.icon));
+    }
+}
+
+void DestroyMainWindow()
+{
+    auto& s = State();
+    if (!s.window)
+        return;
+    if (GetCapture() == s.window)
+        ReleaseCapture();
+    DestroyWindow(s.window);
+    s.window = nullptr;
+}
+
+void ShowMainWindow()
+{
+    auto& s = State();
+    if (!s.window)
+        return;
+    if (s.applicationWindow)
+        ShowWindow(s.applicationWindow, SW_SHOWNOACTIVATE);
+    ShowWindow(s.window, SW_SHOWNORMAL);
+    UpdateWindow(s.window);
+    SetForegroundWindow(s.window);
+}
+
+void SetWindowClientRect(const Rect& client)
+{
+    auto& s = State();
+    if (!s.window || IsIconic(s.window))
+        return;
+    const RECT outer = OuterRect(client);
+    s.settingBounds = true;
+    SetWindowPos(s.window, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    s.settingBounds = false;
+    // Should Windows have kept another size (a maximized window, a screen too small), the
+    // form hears of the size the window really has.
+    RECT got{};
+    if (GetClientRect(s.window, &got) && (got.right != client.width || got.bottom != client.height)) {
+        Event e;
+        e.kind = Event::Kind::Resized;
+        e.width = got.right;
+        e.height = got.bottom;
+        QueueEvent(e);
+    }
+}
+
+Insets FrameInsets()
+{
+    RECT r{0, 0, 0, 0};
+    if (!AdjustWindowRectEx(&r, MainStyle, FALSE, 0))
+        return Insets{4, 23, 4, 4};
+    return Insets{-r.left, -r.top, r.right, r.bottom};
+}
+
+void SetCaption(std::string_view caption)
+{
+    auto& s = State();
+    if (s.window)
+        SetWindowTextW(s.window, Wide(caption).c_str());
+}
+
+void SetApplicationTitle(std::string_view title)
+{
+    auto& s = State();
+    if (s.applicationWindow)
+        SetWindowTextW(s.applicationWindow, Wide(title).c_str());
+}
+
+void SetIcon(std::span<const std::uint32_t> argb, std::int32_t width, std::int32_t height)
+{
+    auto& s = State();
+    if (width <= 0 || height <= 0 || width > 256 || height > 256 ||
+        argb.size() < std::size_t(width) * std::size_t(height))
+        return;
+    HICON icon = MakeIcon(argb, width, height);
+    if (!icon)
+        return;
+    for (HWND w : {s.window, s.applicationWindow}) {
+        if (w) {
+            SendMessageW(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+            SendMessageW(w, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+        }
+    }
+    if (s.icon)
+        DestroyIcon(s.icon);
+    s.icon = icon;
+}
+
+void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const Rect& dirty)
+{
+    auto& s = State();
+    const RECT changed = s.surface.Update(pixels, width, height, dirty);
+    if (!s.window || changed.left >= changed.right || changed.top >= changed.bottom)
+        return;
+    HDC dc = GetDC(s.window);
+    if (!dc)
+        return;
+    s.surface.Draw(dc, changed);
+    ReleaseDC(s.window, dc);
+}
+
+void CaptureMouse(bool capture)
+{
+    auto& s = State();
+    if (!s.window)
+        return;
+    if (capture)
+        SetCapture(s.window);
+    else if (GetCapture() == s.window)
+        ReleaseCapture();
+}
+
+void WaitEvents(std::uint32_t timeoutMs, EventSink& sink)
+{
+    auto& s = State();
+    if (s.events.empty()) {
+        // MWMO_INPUTAVAILABLE returns at once when messages already wait in the queue.
+        const DWORD timeout = timeoutMs >= INFINITE ? INFINITE - 1 : timeoutMs;
+        MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    // A bounded number of messages a pass, so that a flood of input cannot hold up the timers.
+    MSG msg;
+    for (std::size_t n = 0; n < EventCapacity && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
+        if (msg.message == WM_QUIT) {
+            Event e;
+            e.kind = Event::Kind::Close;
+            QueueEvent(e);
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    // The handlers may cause further events (a window that keeps another size): they are
+    // delivered in the same pass, by index, since the list may grow meanwhile.
+    for (std::size_t i = 0; i < s.events.size(); ++i) {
+        const Event e = s.events[i];
+        sink.HandleEvent(e);
+    }
+    s.events.clear();
+}
+
+std::int32_t ScreenWidth()
+{
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+
+std::uint32_t ButtonFaceColor()
+{
+    const COLORREF c = GetSysColor(COLOR_BTNFACE);
+    return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+void ShowMessage(std::string_view title, std::string_view message)
+{
+    auto& s = State();
+    MessageBoxW(s.window, Wide(message).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
+}
+
+void PlaySound(std::string_view name, std::uint32_t)
+{
+    // The name is copied into a fixed buffer: this runs on every beat and allocates nothing.
+    char buffer[64];
+    if (name.empty() || name.size() >= sizeof(buffer) || name.find('\0') != std::string_view::npos)
+        return;
+    name.copy(buffer, name.size());
+    buffer[name.size()] = '\0';
+    auto& s = State();
+    HINSTANCE module = s.instance ? s.instance : GetModuleHandleW(nullptr);
+    PlaySoundA(buffer, module, SND_RESOURCE | SND_ASYNC);
+}
+
+void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
+               std::string_view directory, int showCommand)
+{
+    // A NUL inside a name would make Windows open some other, shorter name.
+    for (std::string_view part : {operation, file, parameters, directory})
+        if (part.find('\0') != std::string_view::npos)
+            return;
+    const std::string op(operation), f(file), p(parameters), d(directory);
+    ShellExecuteA(State().window, op.empty() ? nullptr : op.c_str(), f.c_str(), p.empty() ? nullptr : p.c_str(),
+                  d.empty() ? nullptr : d.c_str(), showCommand);
+}
+
+tk::TSettingsStore& Settings()
+{
+    auto& s = State();
+    if (!s.settings)
+        s.settings = std::make_unique<tk::TWin32RegistryStore>();
+    return *s.settings;
+}
+
+}  // namespace backend
