@@ -201,6 +201,7 @@ void TTempaBazVer::SetHeight(std::int32_t Value)
     }
     if (FFramesBuilt)
         FPainter->PrerenderFrames(FFramesBuilt);
+    ShowRestWhenStill();
 }
 
 void TTempaBazVer::SetWidth(std::int32_t Value)
@@ -214,6 +215,20 @@ void TTempaBazVer::SetWidth(std::int32_t Value)
         return;
     Delete_Bitmat_arau();
     BuildFrames(ClampToInt32(v));
+    ShowRestWhenStill();
+}
+
+void TTempaBazVer::ShowRestWhenStill()
+{
+    // With the swing timer off (the beat stopped, or the swing switched off) no tick is coming to
+    // put up a frame of the new size, so the rod at rest is shown at once, painted on demand.
+    // A drag shows its own frames.
+    if (!FFramesBuilt || !FTimerBlik || FTimerBlik->GetEnabled() || FDragging)
+        return;
+    const std::int32_t mid = FPositionCount / 2;
+    if (FFrameDrawn[mid] == 0)
+        FPainter->DrawFrame(static_cast<std::uint32_t>(mid));
+    ShowFrame(mid);
 }
 
 void TTempaBazVer::BuildFrames(std::int32_t Width)

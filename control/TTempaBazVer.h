@@ -66,6 +66,7 @@ protected:
 
 private:
     void ShowFrame(std::int32_t p);
+    void ShowRestWhenStill();
     void BuildFrames(std::int32_t Width);
 
     // Declaration order is the order of the fields the frame store and the painter share.

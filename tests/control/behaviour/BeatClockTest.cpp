@@ -241,14 +241,13 @@ TEST_F(TempaTest, StoppingTwiceShowsTheRestFrameAgainPaintingItFirst)
     EXPECT_EQ(ShownFrame(), mid);
     const int afterFirst = shows;
 
-    // A height change unpaints every frame; the slow clock keeps the pre-renderer from
-    // painting the rest frame again (it starts at position -1 and stops after a few).
-    WithSlowClock([&] { tempa->SetHeight(380); });
+    // A weight move unpaints every frame; the slow clock keeps the pre-renderer from painting
+    // the rest frame again (it starts at position -1 and stops after a few).
+    WithSlowClock([&] { tempa->SetFrequency(120.0f); });
     ASSERT_EQ(tempa->FrameDrawn(mid), 0);
     tempa->SetBeat(false);
     EXPECT_EQ(tempa->FrameDrawn(mid), 1);
     EXPECT_EQ(ShownFrame(), mid);
-    EXPECT_EQ(tempa->GetPicture()->Bitmap().GetHeight(), 380);
     EXPECT_EQ(shows, afterFirst + 1);
     EXPECT_FALSE(tempa->GetBeat());
     EXPECT_FALSE(tempa->TimerStrike()->GetEnabled());
