@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using tk::TWin32MessageTranslator;
@@ -19,6 +21,7 @@ LPARAM Pack(int low, int high)
 }
 
 struct TMouseCase {
+    const char* Label;
     UINT Message;
     WPARAM Keys;
     int X, Y;
@@ -53,17 +56,18 @@ constexpr std::uint32_t C = TWin32MessageTranslator::CtrlKey;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Win32MouseMessage,
-    testing::Values(TMouseCase{WM_LBUTTONDOWN, MK_LBUTTON, 10, 20, Kind::MouseDown, Button::Left, L},
-                    TMouseCase{WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, 0, 0, Kind::MouseDown, Button::Right, R | S},
-                    TMouseCase{WM_MBUTTONDOWN, MK_MBUTTON | MK_CONTROL, 5, 6, Kind::MouseDown, Button::Middle, M | C},
-                    TMouseCase{WM_LBUTTONUP, 0, 30, 40, Kind::MouseUp, Button::Left, 0},
-                    TMouseCase{WM_RBUTTONUP, MK_LBUTTON, 1, 2, Kind::MouseUp, Button::Right, L},
-                    TMouseCase{WM_MBUTTONUP, 0, 3, 4, Kind::MouseUp, Button::Middle, 0},
+    testing::Values(TMouseCase{"LeftDown", WM_LBUTTONDOWN, MK_LBUTTON, 10, 20, Kind::MouseDown, Button::Left, L},
+                    TMouseCase{"RightDownWithShift", WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, 0, 0, Kind::MouseDown, Button::Right, R | S},
+                    TMouseCase{"MiddleDownWithCtrl", WM_MBUTTONDOWN, MK_MBUTTON | MK_CONTROL, 5, 6, Kind::MouseDown, Button::Middle, M | C},
+                    TMouseCase{"LeftUp", WM_LBUTTONUP, 0, 30, 40, Kind::MouseUp, Button::Left, 0},
+                    TMouseCase{"RightUpWithLeftHeld", WM_RBUTTONUP, MK_LBUTTON, 1, 2, Kind::MouseUp, Button::Right, L},
+                    TMouseCase{"MiddleUp", WM_MBUTTONUP, 0, 3, 4, Kind::MouseUp, Button::Middle, 0},
                     // With the mouse captured, the pointer may be left of or above the window.
-                    TMouseCase{WM_MOUSEMOVE, MK_LBUTTON, -5, -300, Kind::MouseMove, Button::Left, L},
-                    TMouseCase{WM_LBUTTONUP, 0, -32768, 32767, Kind::MouseUp, Button::Left, 0},
-                    TMouseCase{WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON | MK_MBUTTON, 800, 600, Kind::MouseMove,
-                               Button::Left, L | R | M}));
+                    TMouseCase{"CapturedMoveAboveAndLeft", WM_MOUSEMOVE, MK_LBUTTON, -5, -300, Kind::MouseMove, Button::Left, L},
+                    TMouseCase{"UpAtTheCoordinateLimits", WM_LBUTTONUP, 0, -32768, 32767, Kind::MouseUp, Button::Left, 0},
+                    TMouseCase{"MoveWithAllButtons", WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON | MK_MBUTTON, 800, 600, Kind::MouseMove,
+                               Button::Left, L | R | M}),
+    [](const testing::TestParamInfo<TMouseCase>& info) { return std::string(info.param.Label); });
 
 TEST(Win32MessageTranslator, SizesAndPlacesOfTheWindow)
 {

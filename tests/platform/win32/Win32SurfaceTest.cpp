@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,6 +43,7 @@ TEST(Win32Surface, TakesOnlyTheChangedRectangleOnceItHasItsSize)
 }
 
 struct TClipCase {
+    const char* Label;
     backend::Rect Dirty;
     RECT Expected;
 };
@@ -60,11 +62,14 @@ TEST_P(Win32SurfaceClip, RectanglesAreClippedToTheSurface)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Win32SurfaceClip,
-    testing::Values(TClipCase{{-3, -3, 5, 5}, {0, 0, 2, 2}}, TClipCase{{6, 4, 10, 10}, {6, 4, 8, 6}},
-                    TClipCase{{8, 0, 1, 1}, {0, 0, 0, 0}}, TClipCase{{0, 0, 0, 6}, {0, 0, 0, 0}},
-                    TClipCase{{2, 2, -1, 3}, {0, 0, 0, 0}},
-                    TClipCase{{0x7FFFFFF0, 0x7FFFFFF0, 0x7FFFFFFF, 0x7FFFFFFF}, {0, 0, 0, 0}},
-                    TClipCase{{-0x7FFFFFFF, 0, 0x7FFFFFFF, 6}, {0, 0, 0, 0}}));
+    testing::Values(TClipCase{"OverTheTopLeftCorner", {-3, -3, 5, 5}, {0, 0, 2, 2}},
+                    TClipCase{"OverTheBottomRightCorner", {6, 4, 10, 10}, {6, 4, 8, 6}},
+                    TClipCase{"RightOfTheSurface", {8, 0, 1, 1}, {0, 0, 0, 0}},
+                    TClipCase{"NoWidth", {0, 0, 0, 6}, {0, 0, 0, 0}},
+                    TClipCase{"NegativeWidth", {2, 2, -1, 3}, {0, 0, 0, 0}},
+                    TClipCase{"EdgesBeyondTheIntegerRange", {0x7FFFFFF0, 0x7FFFFFF0, 0x7FFFFFFF, 0x7FFFFFFF}, {0, 0, 0, 0}},
+                    TClipCase{"FarLeftEndingAtZero", {-0x7FFFFFFF, 0, 0x7FFFFFFF, 6}, {0, 0, 0, 0}}),
+    [](const testing::TestParamInfo<TClipCase>& info) { return std::string(info.param.Label); });
 
 TEST(Win32Surface, UnusableSizesAreRefusedAndKeepThePresentSurface)
 {
