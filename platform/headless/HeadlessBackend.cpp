@@ -39,34 +39,35 @@ void Queue(const backend::Event& event)
     Get().events.push_back(event);
 }
 
-void MouseDown(std::int32_t x, std::int32_t y, backend::Button button)
+namespace {
+
+void QueueMouse(backend::Event::Kind kind, std::int32_t x, std::int32_t y, backend::Button button,
+                std::uint32_t shift)
 {
     backend::Event e;
-    e.kind = backend::Event::Kind::MouseDown;
+    e.kind = kind;
     e.x = x;
     e.y = y;
     e.button = button;
-    Queue(e);
-}
-
-void MouseMove(std::int32_t x, std::int32_t y, std::uint32_t shift)
-{
-    backend::Event e;
-    e.kind = backend::Event::Kind::MouseMove;
-    e.x = x;
-    e.y = y;
     e.shift = shift;
     Queue(e);
 }
 
+}  // namespace
+
+void MouseDown(std::int32_t x, std::int32_t y, backend::Button button)
+{
+    QueueMouse(backend::Event::Kind::MouseDown, x, y, button, 0);
+}
+
+void MouseMove(std::int32_t x, std::int32_t y, std::uint32_t shift)
+{
+    QueueMouse(backend::Event::Kind::MouseMove, x, y, backend::Button::Left, shift);
+}
+
 void MouseUp(std::int32_t x, std::int32_t y, backend::Button button)
 {
-    backend::Event e;
-    e.kind = backend::Event::Kind::MouseUp;
-    e.x = x;
-    e.y = y;
-    e.button = button;
-    Queue(e);
+    QueueMouse(backend::Event::Kind::MouseUp, x, y, button, 0);
 }
 
 void RunFor(std::uint32_t ms)
