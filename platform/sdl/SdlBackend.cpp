@@ -332,11 +332,27 @@ void WaitEvents(std::uint32_t timeoutMs, EventSink& sink)
     const int timeout = timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(timeoutMs);
     if (!SDL_WaitEventTimeout(&e, timeout))
         return;
+    // A window edge dragged by the user sends a flood of sizes; only the last one of a run
+    // matters, and each one costs a rebuild of the frame store.
+    Event resize;
+    bool resizePending = false;
     do {
         Event out;
-        if (Translate(e, out))
-            sink.HandleEvent(out);
+        if (!Translate(e, out))
+            continue;
+        if (out.kind == Event::Kind::Resized) {
+            resize = out;
+            resizePending = true;
+            continue;
+        }
+        if (resizePending) {
+            sink.HandleEvent(resize);
+            resizePending = false;
+        }
+        sink.HandleEvent(out);
     } while (SDL_PollEvent(&e));
+    if (resizePending)
+        sink.HandleEvent(resize);
 }
 
 std::int32_t ScreenWidth()
