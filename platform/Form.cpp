@@ -50,7 +50,15 @@ backend::Rect TForm::ClientRectOnScreen() const
 
 void TForm::SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth, std::int32_t AHeight)
 {
+    // The client surface of the new size is had first: a size whose pixels cannot be had fails
+    // here and leaves the window as it was, bounds and surface still agreeing.
+    const std::int64_t w = Constraints().ConstrainWidth(AWidth < 0 ? 0 : AWidth);
+    const std::int64_t h = Constraints().ConstrainHeight(AHeight < 0 ? 0 : AHeight);
+    const std::int64_t cw = w - FInsets.left - FInsets.right;
+    const std::int64_t ch = h - FInsets.top - FInsets.bottom;
+    FSurface.SetSize(static_cast<std::int32_t>(cw > 0 ? cw : 0), static_cast<std::int32_t>(ch > 0 ? ch : 0));
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    FDirty = ClientRect();
     ResizeSurface();
     if (FShowing)
         backend::SetWindowClientRect(ClientRectOnScreen());

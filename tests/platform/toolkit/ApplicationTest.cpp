@@ -78,7 +78,7 @@ protected:
     {
         HeadlessTest::SetUp();
         app->CreateForm(form);
-        form->SetBounds(0, 0, 108, 50);
+        form->SetBounds(0, 0, 108, 70);
         button = new TSpeedButton(form);
         button->SetParent(form);
         button->SetBounds(10, 10, 23, 22);
@@ -160,4 +160,17 @@ TEST_F(ButtonTest, BoldCaptionIsDrawn)
         for (int x = 10; x < 33; ++x)
             ink += s.surface[static_cast<std::size_t>(y * s.surfaceWidth + x)] == 0x000000;
     EXPECT_GT(ink, 20);
+}
+
+TEST_F(HeadlessTest, FormSizeWhosePixelsCannotBeHadLeavesTheFormAsItWas)
+{
+    TForm* form = nullptr;
+    app->CreateForm(form);
+    form->SetBounds(10, 20, 134, 460);
+    EXPECT_THROW(form->SetBounds(10, 20, 134, 2147483647), EOutOfResources);
+    EXPECT_EQ(form->BoundsRect(), Bounds(10, 20, 134, 460));
+    EXPECT_EQ(form->Surface().GetWidth(), form->ClientWidth());
+    EXPECT_EQ(form->Surface().GetHeight(), form->ClientHeight());
+    form->Show();  // and it can still be shown
+    EXPECT_TRUE(headless::Get().windowShown);
 }
