@@ -26,13 +26,21 @@ done
 echo "window $window: $(xprop -id "$window" WM_NAME)"
 sleep 2
 
-# Swinging: two pictures of the window half a beat apart differ.
-import -window "$window" "$work/a.png"
-sleep 0.5
-import -window "$window" "$work/b.png"
-differing=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
-[ "${differing%% *}" != "0" ] || fail "the pendulum does not move"
-echo "swinging: $differing pixels changed in half a beat"
+# Swinging: pictures of the window taken 0.3 s apart are not all the same. (Two pictures exactly
+# half a beat apart can show the same position, one on either side of an extreme.)
+import -window "$window" "$work/shot0.png"
+moved=""
+for i in 1 2 3 4 5 6; do
+  sleep 0.3
+  import -window "$window" "$work/shot$i.png"
+  differing=$(compare -metric AE "$work/shot0.png" "$work/shot$i.png" null: 2>&1 || true)
+  if [ "${differing%% *}" != "0" ]; then
+    moved=$differing
+    break
+  fi
+done
+[ -n "$moved" ] || fail "the pendulum does not move"
+echo "swinging: $moved pixels changed"
 import -window root "$shot"
 
 # The save toggle is the fourth of the five buttons along the bottom of the client area.
