@@ -175,20 +175,10 @@ RECT OuterRect(const backend::Rect& client)
 
 HICON MakeIcon(std::span<const std::uint32_t> argb, std::int32_t width, std::int32_t height)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP colour = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!colour || !bits) {
-        if (colour)
-            DeleteObject(colour);
+    HBITMAP colour = tk::CreateTopDownDib32(width, height, &bits);
+    if (!colour)
         return nullptr;
-    }
     // 0xAARRGGBB held little-endian is the bitmap's blue, green, red, alpha byte order.
     std::memcpy(bits, argb.data(), std::size_t(width) * std::size_t(height) * 4);
     // The mask is set where the icon is transparent; its rows are padded to 16 bits.

@@ -5,6 +5,27 @@
 
 namespace tk {
 
+HBITMAP CreateTopDownDib32(std::int32_t width, std::int32_t height, void** bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    // A negative height makes the rows run top-down.
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+    if (bitmap && !*bits) {
+        DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
+    if (!bitmap)
+        *bits = nullptr;
+    return bitmap;
+}
+
 TWin32Surface::~TWin32Surface()
 {
     Release();
@@ -29,16 +50,8 @@ void TWin32Surface::Release()
 bool TWin32Surface::Resize(std::int32_t width, std::int32_t height)
 {
     Release();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    // A negative height makes the rows run top-down, as the toolkit's surface does.
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    FBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    FBitmap = CreateTopDownDib32(width, height, &bits);
     FDC = CreateCompatibleDC(nullptr);
     if (!FBitmap || !FDC || !bits) {
         Release();

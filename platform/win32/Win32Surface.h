@@ -11,6 +11,10 @@
 
 namespace tk {
 
+// A 32-bit device-independent bitmap whose rows run top-down, as the toolkit's surfaces do, with
+// its pixels at `*bits`. Returns nullptr, and leaves `*bits` null, when it cannot be made.
+HBITMAP CreateTopDownDib32(std::int32_t width, std::int32_t height, void** bits);
+
 class TWin32Surface
 {
 public:
