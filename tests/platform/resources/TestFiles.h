@@ -6,21 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/assetgen/Bytes.h"
+
 namespace testfiles {
 
-using TBytes = std::vector<std::uint8_t>;
-
-inline void Put16(TBytes& out, std::uint32_t v)
-{
-    out.push_back(std::uint8_t(v));
-    out.push_back(std::uint8_t(v >> 8));
-}
-inline void Put32(TBytes& out, std::uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-inline void PutTag(TBytes& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
+// The asset generator's little-endian writers serve the test files too.
+using assetgen::Put16;
+using assetgen::Put32;
+using assetgen::PutTag;
+using assetgen::TBytes;
 inline void Set32(TBytes& out, std::size_t at, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
