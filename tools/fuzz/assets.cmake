@@ -6,7 +6,8 @@ add_executable(fuzz_bmp
   ${CMAKE_CURRENT_LIST_DIR}/bmp_fuzz.cpp
   ${METRONOME_ROOT}/platform/resources/BmpReader.cpp
   ${METRONOME_ROOT}/platform/resources/IconReader.cpp
-  ${METRONOME_ROOT}/platform/resources/Resources.cpp)
+  ${METRONOME_ROOT}/platform/resources/Resources.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NoResources.cpp)
 target_include_directories(fuzz_bmp PRIVATE ${METRONOME_ROOT})
 target_compile_options(fuzz_bmp PRIVATE ${FUZZ_FLAGS})
 target_link_options(fuzz_bmp PRIVATE ${FUZZ_FLAGS})
@@ -15,7 +16,8 @@ target_link_options(fuzz_bmp PRIVATE ${FUZZ_FLAGS})
 add_executable(fuzz_wave
   ${CMAKE_CURRENT_LIST_DIR}/wave_fuzz.cpp
   ${METRONOME_ROOT}/platform/resources/WaveReader.cpp
-  ${METRONOME_ROOT}/platform/resources/Resources.cpp)
+  ${METRONOME_ROOT}/platform/resources/Resources.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NoResources.cpp)
 target_include_directories(fuzz_wave PRIVATE ${METRONOME_ROOT})
 target_compile_options(fuzz_wave PRIVATE ${FUZZ_FLAGS})
 target_link_options(fuzz_wave PRIVATE ${FUZZ_FLAGS})

@@ -41,11 +41,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
-
-// The fuzz target carries no program resources; the resource lookup behind the readers' loading
-// functions finds nothing.
-#include "platform/resources/Resources.h"
-namespace tk {
-const TResourceEntry ResourceTable[] = {{"", "", nullptr, 0}};
-const std::size_t ResourceCount = 0;
-}  // namespace tk
