@@ -1,7 +1,7 @@
 #include "platform/StringList.h"
 
 #include "platform/Exception.h"
-#include "platform/registry/SettingsStore.h"
+#include "platform/NameCase.h"
 
 namespace tk
 {

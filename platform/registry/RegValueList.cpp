@@ -24,17 +24,6 @@ int HexValue(char c)
     return -1;
 }
 
-// The name as SameName compares it: ASCII letters in lower case.
-std::string FoldedName(std::string_view name)
-{
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);

@@ -7,6 +7,8 @@
 // "Software\\Lumko\\Tempa". A path with an empty or otherwise unusable name in it (see
 // IsValidKeyName) names no key: it counts as absent and cannot be created.
 
+#include "platform/NameCase.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -72,12 +74,6 @@ bool IsValidValueName(std::string_view name);
 // Splits a key path into its names. An empty path is HKEY_CURRENT_USER itself (no names).
 // Nothing when any name in it is not a valid key name.
 std::optional<std::vector<std::string_view>> SplitKeyPath(std::string_view path);
-
-// Compares two names the way the registry does for the program's names: ASCII letters without
-// regard to case, every other byte exactly.
-bool SameName(std::string_view a, std::string_view b);
-// Orders names without regard to ASCII case; used to sort sub-key listings.
-bool NameLess(std::string_view a, std::string_view b);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
 bool IsWellFormedUtf8(std::string_view text);

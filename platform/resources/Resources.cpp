@@ -1,23 +1,8 @@
 #include "platform/resources/Resources.h"
 
-#include <cctype>
+#include "platform/NameCase.h"
 
 namespace tk {
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<std::span<const std::uint8_t>> FindResource(std::string_view name, std::string_view type)
 {

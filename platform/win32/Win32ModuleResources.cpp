@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/NameCase.h"
 #include "platform/win32/Win32Api.h"
 
 namespace tk {
@@ -38,18 +39,6 @@ constexpr std::size_t GroupHeaderSize = 6;
 constexpr std::size_t GroupEntrySize = 14;
 constexpr std::size_t FileEntrySize = 16;
 
-bool SameType(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; };
-        if (up(a[i]) != up(b[i]))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 TWin32ModuleResources::TWin32ModuleResources(void* module) : FModule(module) {}
@@ -74,11 +63,11 @@ std::optional<std::vector<std::uint8_t>> TWin32ModuleResources::ReadFile(std::st
     const std::string resourceName(name);
     if (resourceName.empty() || resourceName.find('\0') != std::string::npos)
         return std::nullopt;
-    if (SameType(type, "BITMAP")) {
+    if (SameName(type, "BITMAP")) {
         const auto dib = Raw(resourceName.c_str(), MAKEINTRESOURCEA(2));  // RT_BITMAP
         return dib ? BitmapFileFromDib(*dib) : std::nullopt;
     }
-    if (SameType(type, "ICON")) {
+    if (SameName(type, "ICON")) {
         const auto group = Raw(resourceName.c_str(), MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
         if (!group)
             return std::nullopt;
