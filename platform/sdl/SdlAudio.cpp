@@ -9,7 +9,7 @@ namespace tk {
 
 namespace {
 
-constexpr int DeviceRate = 48000;
+constexpr int DeviceRate = static_cast<int>(TClickScheduler::FramesPerMs * 1000);
 // Frames per callback: about 5.3 ms, so that a click asked for late still finds its frames
 // unplayed, and the clock map gets close to 200 readings a second.
 constexpr Uint16 BufferFrames = 256;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/Exception.h"
+#include "platform/Types.h"
 #include "platform/backend/Backend.h"
 #include "platform/posix/FileSettingsStore.h"
 #include "platform/resources/Resources.h"
@@ -41,7 +42,6 @@ struct SdlState {
     std::vector<pid_t> children;  // help viewers still to be reaped
     std::unique_ptr<tk::TFileSettingsStore> settings;
     tk::TSdlAudio audio;
-    bool audioOpened = false;
     std::vector<std::uint32_t> iconPixels;
     // The clock: SDL's performance counter at start-up and its frequency, fixed before the audio
     // thread starts reading the clock too.
@@ -110,7 +110,7 @@ void Init()
     s.counterFrequency = SDL_GetPerformanceFrequency();
     // No audio device means silence, never a failure of the beat.
     if (const auto klic = tk::FindResource("KLIC5", "WAVE"))
-        s.audioOpened = s.audio.Open(*klic);
+        s.audio.Open(*klic);
 }
 
 void Shutdown()
@@ -258,11 +258,11 @@ std::uint32_t ButtonsToShift(std::uint32_t state)
 {
     std::uint32_t shift = 0;
     if (state & SDL_BUTTON_LMASK)
-        shift |= 1u << 3;
+        shift |= tk::ssLeft;
     if (state & SDL_BUTTON_RMASK)
-        shift |= 1u << 4;
+        shift |= tk::ssRight;
     if (state & SDL_BUTTON_MMASK)
-        shift |= 1u << 5;
+        shift |= tk::ssMiddle;
     return shift;
 }
 
@@ -379,7 +379,7 @@ void ShowMessage(std::string_view title, std::string_view message)
 void PlaySound(std::string_view name, std::uint32_t dueTick)
 {
     auto& s = State();
-    if (!s.audioOpened || name != "KLIC5")
+    if (!s.audio.GetOpen() || name != "KLIC5")
         return;
     s.audio.Play(dueTick, TickCount());
 }
