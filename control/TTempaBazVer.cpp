@@ -43,11 +43,6 @@ std::int64_t TruncSaturated(long double x)
     return static_cast<std::int64_t>(x);
 }
 
-std::int32_t GroupSize(std::int32_t n)
-{
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(n) * n) / 100000 + 1);
-}
-
 std::int32_t Clock()
 {
     return Application->MillisecondClock();
@@ -73,7 +68,7 @@ std::int64_t BeatIntervalFor(float tempo)
         if (effective(interval) != tempo && effective(interval + 1) == tempo)
             ++interval;
     }
-    return interval < 1 ? 1 : interval;
+    return interval;
 }
 
 TTempaBazVer::TTempaBazVer(TComponent* AOwner) : TImage(AOwner)
@@ -194,13 +189,13 @@ void TTempaBazVer::SetHeight(std::int32_t Value)
             Delete_Bitmat_arau();
             throw;
         }
+        FPainter->PrerenderFrames(FFramesBuilt);
     } else if (FMainThreadId != 0 && FPainter) {
         // The store was lost to a size that could not be served; a new height is a new chance,
-        // so the control does not stay frozen until its width happens to change.
+        // so the control does not stay frozen until its width happens to change. Building the
+        // store starts its pre-rendering.
         BuildFrames(TImage::GetWidth());
     }
-    if (FFramesBuilt)
-        FPainter->PrerenderFrames(FFramesBuilt);
     ShowRestWhenStill();
 }
 

@@ -61,7 +61,7 @@ void TThreadTempaBazVer::DrawFrame(std::uint32_t a)
     if (a > static_cast<std::uint32_t>(n))
         return;
     const auto pos = static_cast<std::int32_t>(a);
-    const auto g = static_cast<std::int32_t>((static_cast<std::int64_t>(n) * n) / 100000 + 1);
+    const std::int32_t g = GroupSize(n);
     const std::int32_t leader = (pos / g) * g;
     if (FFrameDrawn[leader] != 1) {
         TBitmap& frame = *FFrames[pos];

@@ -14,6 +14,13 @@ namespace tk {
 class TTimer;
 }
 
+// How many neighbouring positions share one picture of the frame store when there are `n` + 1
+// positions: the store allocates one picture per group, and the painter paints a group once.
+inline std::int32_t GroupSize(std::int32_t n)
+{
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(n) * n) / 100000 + 1);
+}
+
 class TThreadTempaBazVer : public tk::TObject {
 public:
     // Loads and prepares the artwork, creates the continuation timer, and puts the weight at 120
