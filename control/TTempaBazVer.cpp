@@ -220,10 +220,7 @@ void TTempaBazVer::ShowRestWhenStill()
     // A drag shows its own frames.
     if (!FFramesBuilt || !FTimerBlik || FTimerBlik->GetEnabled() || FDragging)
         return;
-    const std::int32_t mid = FPositionCount / 2;
-    if (FFrameDrawn[mid] == 0)
-        FPainter->DrawFrame(static_cast<std::uint32_t>(mid));
-    ShowFrame(mid);
+    ShowPainted(FPositionCount / 2);
 }
 
 void TTempaBazVer::BuildFrames(std::int32_t Width)
@@ -320,6 +317,13 @@ void TTempaBazVer::ShowFrame(std::int32_t p)
     SetPicture(*FFrames[p]);
 }
 
+void TTempaBazVer::ShowPainted(std::int32_t p)
+{
+    if (FFramesBuilt && p >= 0 && p <= FPositionCount && FFrameDrawn[p] == 0)
+        FPainter->DrawFrame(static_cast<std::uint32_t>(p));
+    ShowFrame(p);
+}
+
 // ---- The beat clock ----------------------------------------------------------------------------
 
 void TTempaBazVer::SetFrequency(float Value)
@@ -340,10 +344,7 @@ void TTempaBazVer::SetBeat(bool Value)
         FSwingRestart = true;
     } else {
         FTimerBlik->SetEnabled(false);
-        const std::int32_t mid = FPositionCount / 2;
-        if (FFramesBuilt && FFrameDrawn[mid] == 0)
-            FPainter->DrawFrame(static_cast<std::uint32_t>(mid));
-        ShowFrame(mid);
+        ShowPainted(FPositionCount / 2);
     }
     FTimerStrike->SetEnabled(Value);
     FBeat = Value;
@@ -369,12 +370,8 @@ void TTempaBazVer::SetRunTempa(bool Value)
     FTimerBlik->SetEnabled(Value);
     FRunTempa = Value;
     FSwingRestart = true;
-    if (!Value) {
-        const std::int32_t mid = FPositionCount / 2;
-        if (FFramesBuilt && FFrameDrawn[mid] != 1)
-            FPainter->DrawFrame(static_cast<std::uint32_t>(mid));
-        ShowFrame(mid);
-    }
+    if (!Value)
+        ShowPainted(FPositionCount / 2);
 }
 
 void TTempaBazVer::TimerBlikTimer(TObject*)
@@ -468,9 +465,7 @@ void TTempaBazVer::MouseMove(TShiftState Shift, int X, int Y)
                 }
                 shown = static_cast<std::int32_t>(v);
             }
-            if (FFrameDrawn[shown] == 0)
-                FPainter->DrawFrame(static_cast<std::uint32_t>(shown));
-            ShowFrame(shown);
+            ShowPainted(shown);
         }
     }
     TImage::MouseMove(Shift, X, Y);

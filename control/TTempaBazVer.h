@@ -66,6 +66,8 @@ protected:
 
 private:
     void ShowFrame(std::int32_t p);
+    // Shows position p, painting it first when the store holds it unpainted.
+    void ShowPainted(std::int32_t p);
     void ShowRestWhenStill();
     void BuildFrames(std::int32_t Width);
 
