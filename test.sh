@@ -14,9 +14,7 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs" --timeout 600 || status=1
 
-if [ -f CMakePresets.json ] && grep -q '"name": "mingw"' CMakePresets.json && [ -x scripts/test-mingw.sh ]; then
-    scripts/test-mingw.sh || status=1
-fi
+tools/mingw-test.sh || status=1
 
 cmake --preset default
 cmake --build --preset default -j "$jobs"
