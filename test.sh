@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and the sanitizer configurations and runs every
-# test: unit and behaviour tests, the end-to-end test in a private X server, and, where the
-# cross-compiler and Wine are at hand, the Windows build's tests under Wine.
+# test: unit and behaviour tests, the end-to-end test in a private X server, and the Windows
+# build's tests under Wine (its script installs the cross-compiler and Wine).
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/install-deps.sh

@@ -4,31 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tools/assetgen/Assets.h"
+#include "tools/assetgen/FileIo.h"
 
-namespace {
-
-bool ReadFile(const std::string& path, assetgen::TBytes& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-bool WriteFile(const std::string& path, const assetgen::TBytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
-}
-
-}  // namespace
+using assetgen::ReadFile;
+using assetgen::WriteFile;
 
 int main(int argc, char** argv)
 {

@@ -5,36 +5,20 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/headless/Headless.h"
+#include "tools/assetgen/FileIo.h"
 #include "tools/designpicture/FrameFile.h"
 #include "tools/designpicture/PaintedFrame.h"
 
 namespace {
 
-using TBytes = std::vector<std::uint8_t>;
-
-bool ReadFile(const std::string& path, TBytes& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-bool WriteFile(const std::string& path, const TBytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
+using assetgen::ReadFile;
+using assetgen::TBytes;
+using assetgen::WriteFile;
 
 TBytes MakePicture()
 {
