@@ -78,8 +78,14 @@ bool TWin32RegistryStore::DeleteKey(std::string_view path)
     const auto names = SplitKeyPath(path);
     const auto full = FullPath(path);
     // HKEY_CURRENT_USER and the store's own base are never deleted.
-    if (!names || names->empty() || !full || !KeyExists(path))
+    if (!names || names->empty() || !full)
         return false;
+    {
+        // Only a key that exists and may be opened is deleted; the handle closes before that.
+        TOpenKey key;
+        if (!OpenFull(*full, key))
+            return false;
+    }
     // With a sub-key given, the tree deletion removes that key itself after its contents.
     return RegDeleteTreeW(HKEY_CURRENT_USER, full->c_str()) == ERROR_SUCCESS;
 }
@@ -137,11 +143,7 @@ std::optional<TRegValue> TWin32RegistryStore::ReadValue(std::string_view path, s
         DWORD size = 0;
         if (RegQueryValueExW(key.Get(), wideName->c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
             return std::nullopt;
-        if (type == REG_DWORD)
-            value.Type = TRegDataType::rdInteger;
-        else if (type == REG_BINARY)
-            value.Type = TRegDataType::rdBinary;
-        else
+        if (type != REG_DWORD && type != REG_BINARY)
             return std::nullopt;
         value.Data.resize(size);
         DWORD got = size;
