@@ -9,6 +9,13 @@ TMemorySettingsStore::TMemorySettingsStore() : FRoot(std::make_unique<TKeyNode>(
 
 TMemorySettingsStore::~TMemorySettingsStore() = default;
 
+TMemorySettingsStore::TKeyNode* TMemorySettingsStore::FindChild(const TKeyNode& node, std::string_view name)
+{
+    const auto found = std::find_if(node.SubKeys.begin(), node.SubKeys.end(),
+                                    [name](const auto& sub) { return SameName(sub->Name, name); });
+    return found == node.SubKeys.end() ? nullptr : found->get();
+}
+
 TMemorySettingsStore::TKeyNode* TMemorySettingsStore::FindNode(std::string_view path) const
 {
     const std::optional<std::vector<std::string_view>> names = SplitKeyPath(path);
@@ -16,11 +23,9 @@ TMemorySettingsStore::TKeyNode* TMemorySettingsStore::FindNode(std::string_view 
         return nullptr;
     TKeyNode* node = FRoot.get();
     for (std::string_view name : *names) {
-        const auto found = std::find_if(node->SubKeys.begin(), node->SubKeys.end(),
-                                        [name](const auto& sub) { return SameName(sub->Name, name); });
-        if (found == node->SubKeys.end())
+        node = FindChild(*node, name);
+        if (node == nullptr)
             return nullptr;
-        node = found->get();
     }
     return node;
 }
@@ -45,10 +50,8 @@ bool TMemorySettingsStore::CreateKey(std::string_view path)
         return KeyExists(path);
     TKeyNode* node = FRoot.get();
     for (std::string_view name : *names) {
-        const auto found = std::find_if(node->SubKeys.begin(), node->SubKeys.end(),
-                                        [name](const auto& sub) { return SameName(sub->Name, name); });
-        if (found != node->SubKeys.end()) {
-            node = found->get();
+        if (TKeyNode* found = FindChild(*node, name)) {
+            node = found;
             continue;
         }
         auto created = std::make_unique<TKeyNode>();
@@ -64,10 +67,12 @@ bool TMemorySettingsStore::DeleteKey(std::string_view path)
     const std::optional<std::vector<std::string_view>> names = SplitKeyPath(path);
     if (FReadOnly || !names || names->empty())
         return false;
-    const std::size_t parentLength = path.size() - names->back().size();
-    TKeyNode* parent = FindNode(path.substr(0, parentLength == 0 ? 0 : parentLength - 1));
-    TKeyNode* node = FindAccessibleNode(path);
-    if (parent == nullptr || node == nullptr)
+    // The parent may deny access; the key itself must not.
+    TKeyNode* parent = FRoot.get();
+    for (std::size_t i = 0; i + 1 < names->size() && parent != nullptr; ++i)
+        parent = FindChild(*parent, (*names)[i]);
+    TKeyNode* node = parent != nullptr ? FindChild(*parent, names->back()) : nullptr;
+    if (node == nullptr || node->AccessDenied)
         return false;
     std::erase_if(parent->SubKeys, [node](const auto& sub) { return sub.get() == node; });
     return true;

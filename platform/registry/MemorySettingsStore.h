@@ -48,6 +48,8 @@ class TMemorySettingsStore : public TSettingsStore
         bool AccessDenied = false;
     };
 
+    // The sub-key of `node` with the given name, compared as the registry compares names.
+    static TKeyNode* FindChild(const TKeyNode& node, std::string_view name);
     // The key's node whatever its access; null when the path names no key.
     TKeyNode* FindNode(std::string_view path) const;
     // The key's node when it grants full access.

@@ -106,7 +106,7 @@ std::optional<TRegValue> ParseHex(std::string_view pairs)
 std::optional<TRegEntry> ParseValueLine(std::string_view line)
 {
     std::optional<std::string> name = ParseName(line);
-    if (!name || !IsValidValueName(*name) || line.empty() || line.front() != '=')
+    if (!name || line.empty() || line.front() != '=')
         return std::nullopt;
     line.remove_prefix(1);
     std::optional<TRegValue> value;
@@ -183,6 +183,7 @@ TRegValueList TRegValueList::Parse(std::string_view text)
             continue;
         if (!JoinContinuations(line, text, joined))
             continue;
+        // Set refuses an unusable value name, as it does for every caller.
         if (std::optional<TRegEntry> entry = ParseValueLine(joined))
             list.Set(entry->Name, entry->Value.Type, entry->Value.Data);
     }
