@@ -40,7 +40,7 @@ void BlitToSurface(TBitmap& surface, const TBitmap& source, TPoint at, const TRe
     const auto srcPalette = source.GetPalette();
     for (std::size_t i = 0; i < srcPalette.size() && i < palette.size(); ++i)
         palette[i] = srcPalette[i] & 0xFFFFFFu;
-    const std::uint32_t key = transparentColor & 0xFFFFFFu;
+    const std::uint32_t key = ColorToRGB(transparentColor);
     // One loop per format, so that the inner loop has no decisions but the transparent test.
     const auto copyRow = [&](std::uint32_t* dst, std::int32_t x0, std::int32_t x1, auto pixelAt) {
         if (transparent) {

@@ -13,7 +13,7 @@ class TBitmap;
 void FillSurface(TBitmap& surface, const TRect& r, TColor rgb);
 
 // Copies source with its top-left at `at`, only inside clip (and the surface). With
-// `transparent`, pixels of the colour `transparentColor` are left out.
+// `transparent`, pixels of the colour `transparentColor` (a system colour resolved first) are left out.
 void BlitToSurface(TBitmap& surface, const TBitmap& source, TPoint at, const TRect& clip,
                    bool transparent = false, TColor transparentColor = clBlack);
 
