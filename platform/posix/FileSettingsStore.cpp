@@ -42,12 +42,6 @@ class FileDescriptor
             ::close(FFd);
         FFd = fd;
     }
-    int Release()
-    {
-        const int fd = FFd;
-        FFd = -1;
-        return fd;
-    }
     bool IsOpen() const { return FFd >= 0; }
     // Closes now and reports whether the close succeeded, which for a written file is part
     // of knowing that the data arrived.
@@ -195,6 +189,18 @@ bool ReplaceValuesFile(int folder, std::string_view text)
     return ::fsync(folder) == 0;
 }
 
+// A directory stream over the folder `fd`, which it takes over: closing the stream closes `fd`.
+// Null, with `fd` closed, when there is no folder or no stream can be had.
+DIR* ListFolder(int fd)
+{
+    if (fd < 0)
+        return nullptr;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr)
+        ::close(fd);
+    return dir;
+}
+
 // Removes the key folder `name` below `parent` with everything in it that the store made.
 // Anything else stays, and so does its folder; the result says whether the folder is gone.
 bool RemoveKeyFolder(int parent, const char* name)
@@ -202,13 +208,9 @@ bool RemoveKeyFolder(int parent, const char* name)
     FileDescriptor folder(OpenFolderAt(parent, name, false));
     if (!folder.IsOpen() || !LockExclusive(folder.Get()))
         return false;
-    const int listing = ::dup(folder.Get());
-    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (dir == nullptr) {
-        if (listing >= 0)
-            ::close(listing);
+    DIR* dir = ListFolder(::dup(folder.Get()));
+    if (dir == nullptr)
         return false;
-    }
     std::vector<std::string> subKeys;
     std::vector<std::string> ownFiles;
     while (const dirent* entry = ::readdir(dir)) {
@@ -366,12 +368,9 @@ std::optional<std::vector<std::string>> TFileSettingsStore::GetKeyNames(std::str
     if (!names)
         return std::nullopt;
     const int listing = OpenKeyFolder(*names, false);
-    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (dir == nullptr) {
-        if (listing >= 0)
-            ::close(listing);
+    DIR* dir = ListFolder(listing);
+    if (dir == nullptr)
         return std::nullopt;
-    }
     std::vector<std::string> subKeys;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view entryName = entry->d_name;
