@@ -105,14 +105,8 @@ TIconImage ReadIcon(std::span<const std::uint8_t> file, std::int32_t wantedSize)
 
 TIconImage LoadIconResource(std::string_view name, std::int32_t wantedSize)
 {
-    const auto bytes = FindResource(name, "ICON");
-    if (!bytes)
-        throw Exception("Icon resource " + std::string(name) + " not found");
-    try {
-        return ReadIcon(*bytes, wantedSize);
-    } catch (const Exception& e) {
-        throw Exception("Icon resource " + std::string(name) + ": " + e.Message());
-    }
+    return ReadResource(name, "ICON", "Icon",
+                        [wantedSize](std::span<const std::uint8_t> file) { return ReadIcon(file, wantedSize); });
 }
 
 }  // namespace tk

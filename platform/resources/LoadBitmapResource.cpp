@@ -35,16 +35,9 @@ void LoadBitmapData(TBitmap& bitmap, std::span<const std::uint8_t> file) { Fill(
 
 void LoadBitmapResource(TBitmap& bitmap, std::string_view name)
 {
-    const auto bytes = FindResource(name, "BITMAP");
-    if (!bytes)
-        throw Exception("Bitmap resource " + std::string(name) + " not found");
-    TBmpImage image;
-    try {
-        image = ReadBmp(*bytes);
-    } catch (const Exception& e) {
-        throw Exception("Bitmap resource " + std::string(name) + ": " + e.Message());
-    }
-    Fill(bitmap, image);
+    // Filling the bitmap stays outside the reading: running out of memory there is not a damaged
+    // resource.
+    Fill(bitmap, ReadResource(name, "BITMAP", "Bitmap", ReadBmp));
 }
 
 }  // namespace tk

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "platform/Exception.h"
 
 namespace tk {
 
@@ -25,5 +28,21 @@ extern const std::size_t ResourceCount;
 // Finds a resource by name and type, both compared without regard to case as Windows does.
 // Returns nothing when the program carries no such resource.
 std::optional<std::span<const std::uint8_t>> FindResource(std::string_view name, std::string_view type);
+
+// Finds a resource and hands its bytes to `read`. Raises Exception, its message beginning with
+// `what` ("Sound", "Icon", ...) and the name, when there is no such resource or `read` raises.
+template <class TRead>
+auto ReadResource(std::string_view name, std::string_view type, std::string_view what, TRead&& read)
+{
+    const auto bytes = FindResource(name, type);
+    const std::string title = std::string(what) + " resource " + std::string(name);
+    if (!bytes)
+        throw Exception(title + " not found");
+    try {
+        return read(*bytes);
+    } catch (const Exception& e) {
+        throw Exception(title + ": " + e.Message());
+    }
+}
 
 }  // namespace tk

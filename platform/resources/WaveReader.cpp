@@ -86,14 +86,7 @@ TWaveSound ReadWave(std::span<const std::uint8_t> file)
 
 TWaveSound LoadWaveResource(std::string_view name)
 {
-    const auto bytes = FindResource(name, "WAVE");
-    if (!bytes)
-        throw Exception("Sound resource " + std::string(name) + " not found");
-    try {
-        return ReadWave(*bytes);
-    } catch (const Exception& e) {
-        throw Exception("Sound resource " + std::string(name) + ": " + e.Message());
-    }
+    return ReadResource(name, "WAVE", "Sound", ReadWave);
 }
 
 }  // namespace tk
