@@ -7,6 +7,7 @@ add_executable(fuzz_bmp
   ${METRONOME_ROOT}/platform/resources/BmpReader.cpp
   ${METRONOME_ROOT}/platform/resources/IconReader.cpp
   ${METRONOME_ROOT}/platform/resources/Resources.cpp
+  ${METRONOME_ROOT}/platform/NameCase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NoResources.cpp)
 target_include_directories(fuzz_bmp PRIVATE ${METRONOME_ROOT})
 target_compile_options(fuzz_bmp PRIVATE ${FUZZ_FLAGS})
@@ -17,6 +18,7 @@ add_executable(fuzz_wave
   ${CMAKE_CURRENT_LIST_DIR}/wave_fuzz.cpp
   ${METRONOME_ROOT}/platform/resources/WaveReader.cpp
   ${METRONOME_ROOT}/platform/resources/Resources.cpp
+  ${METRONOME_ROOT}/platform/NameCase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NoResources.cpp)
 target_include_directories(fuzz_wave PRIVATE ${METRONOME_ROOT})
 target_compile_options(fuzz_wave PRIVATE ${FUZZ_FLAGS})
