@@ -1,5 +1,7 @@
 #include "control/FrameGeometry.h"
 
+#include "control/Truncation.h"
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -14,17 +16,10 @@ using ext = long double;
 // One third in extended precision: 0.33333333333333333334.
 constexpr ext OneThird = 1.0L / 3.0L;
 
-// Truncation toward zero to a 32-bit integer. A value that no pixel can have (beyond the
-// integer range, or not a number) saturates, so that drawing clips it instead of failing.
+// Truncation toward zero to a 32-bit integer, saturating where no pixel can be.
 std::int32_t T(ext x)
 {
-    if (std::isnan(x))
-        return 0;
-    if (x >= static_cast<ext>(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    if (x <= static_cast<ext>(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(x);
+    return TruncToInt32(x);
 }
 
 // Rounding to single precision, where the geometry names it.

@@ -1,10 +1,12 @@
 #include "control/TTempaBazVer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
 
 #include "control/TThreadTempaBazVer.h"
+#include "control/Truncation.h"
 #include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/Services.h"
@@ -31,18 +33,6 @@ std::int32_t ClampToInt32(std::int64_t v)
     return static_cast<std::int32_t>(v);
 }
 
-// Truncates toward zero, saturating where the value does not fit.
-std::int64_t TruncSaturated(long double x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x >= 9.2e18L)
-        return std::numeric_limits<std::int64_t>::max();
-    if (x <= -9.2e18L)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(x);
-}
-
 std::int32_t Clock()
 {
     return Application->MillisecondClock();
@@ -57,9 +47,7 @@ std::int64_t BeatIntervalFor(float tempo)
     if (tempo > 500.0f)
         tempo = 500.0f;
     const long double quotient = 60000.0L / static_cast<long double>(tempo);
-    std::int64_t interval = quotient >= static_cast<long double>(MaxBeatInterval)
-                                ? MaxBeatInterval
-                                : static_cast<std::int64_t>(quotient);
+    std::int64_t interval = std::min(TruncSaturated(quotient), MaxBeatInterval);
     // A tempo that is exactly the effective tempo of an interval, as a saved setting is, gives
     // that interval back: the truncating division alone would make it one shorter whenever the
     // stored float lies just above the exact quotient, and the tempo would creep at every start.

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "control/FrameGeometry.h"
+#include "control/Truncation.h"
 #include "platform/Application.h"
 #include "platform/Timer.h"
 #include "platform/resources/LoadBitmapResource.h"
@@ -121,10 +122,7 @@ void TThreadTempaBazVer::MoveWeight(const bool& KeepGoing, const float& Tempo)
     const long double w = FWeightPos;
     if (!(x + 0.5L < w || x - 0.5L > w))
         return;
-    const long double rounded = x + 0.5L;
-    FWeightPos = rounded >= static_cast<long double>(std::numeric_limits<std::int32_t>::max())
-                     ? std::numeric_limits<std::int32_t>::max()
-                     : static_cast<std::int32_t>(rounded);
+    FWeightPos = TruncToInt32(x + 0.5L);
     // Without a store there is nothing to mark; the next build starts unpainted anyway.
     if (KeepGoing && FFrameDrawn && FPositionCountRef) {
         for (std::int32_t i = 0; i <= *FPositionCountRef; ++i)
