@@ -153,11 +153,9 @@ void TSpeedButton::Render()
         const TRasterFont& font = FFont.Bold ? TRasterFont::Bold() : TRasterFont::Regular();
         const std::int32_t tx = (w - font.TextWidth(FCaption)) / 2 + shift;
         const std::int32_t ty = (h - font.Height()) / 2 + shift;
-        const TColor ink = ColorToRGB(FFont.Color);
-        font.Render(tx, ty, FCaption, [&](std::int32_t x, std::int32_t y) {
-            if (x >= 0 && y >= 0 && x < w && y < h)
-                FFace.SetPixel(x, y, ink);
-        });
+        TCanvas* canvas = FFace.GetCanvas();
+        canvas->Font() = FFont;
+        canvas->TextOut(tx, ty, FCaption);
     }
     FFaceValid = true;
 }
