@@ -3,21 +3,11 @@
 // values, each found by its name in any mix of case.
 
 #include "platform/registry/RegValueList.h"
+#include "tools/fuzz/FuzzCheck.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-namespace
-{
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
