@@ -85,13 +85,14 @@ TTempaBazVer::TTempaBazVer(TComponent* AOwner) : TImage(AOwner)
         FTimerBlik->SetOnTimer(Bind(this, &TTempaBazVer::TimerBlikTimer));
         FTimerBlik->SetInterval(40);
         FTimerStrike = new TTimer(this);
+        FClickTrack = new TClickTrack(*FTimerStrike, "KLIC5");
         SetFrequency(60.0f);
         // The beat timer calls the virtual handler, so a descendant receives the beats.
         FTimerStrike->SetOnTimer([this](TObject* sender) { TimerStrikeTimer(sender); });
         // 14 - 17.
         FBeat = true;
         FRunTempa = true;
-        FSoundOfImpact = true;
+        SetSoundOfImpact(true);
         FDragging = false;
         FWeightGrabbed = false;
         FWeightGrip = 24;
@@ -100,6 +101,8 @@ TTempaBazVer::TTempaBazVer(TComponent* AOwner) : TImage(AOwner)
         Constraints().SetMinHeight(105);
         Constraints().SetMinWidth(105);
     } catch (...) {
+        delete FClickTrack;
+        FClickTrack = nullptr;
         delete FTimerBlik;
         delete FTimerStrike;
         delete FPainter;
@@ -112,6 +115,9 @@ TTempaBazVer::TTempaBazVer(TComponent* AOwner) : TImage(AOwner)
 
 TTempaBazVer::~TTempaBazVer()
 {
+    // The track goes before the timer it follows; the beat stops with it.
+    delete FClickTrack;
+    FClickTrack = nullptr;
     delete FTimerBlik;
     FTimerBlik = nullptr;
     delete FTimerStrike;
@@ -336,6 +342,13 @@ void TTempaBazVer::SetBeat(bool Value)
     }
     FTimerStrike->SetEnabled(Value);
     FBeat = Value;
+}
+
+void TTempaBazVer::SetSoundOfImpact(bool Value)
+{
+    FSoundOfImpact = Value;
+    // The click track plays the beats from the next one on as the switch now says.
+    FClickTrack->SetSound(Value);
 }
 
 void TTempaBazVer::TimerStrikeTimer(TObject*)

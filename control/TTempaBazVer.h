@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/ClickTrack.h"
 #include "platform/Image.h"
 #include "platform/Timer.h"
 
@@ -27,7 +28,7 @@ public:
     bool GetBeat() const { return FBeat; }
     void SetBeat(bool Value);
     bool GetSoundOfImpact() const { return FSoundOfImpact; }
-    void SetSoundOfImpact(bool Value) { FSoundOfImpact = Value; }
+    void SetSoundOfImpact(bool Value);
     tk::TSizeConstraints& GetConstraints() { return Constraints(); }
     void SetConstraints(tk::TSizeConstraints& Value);
     tk::TNotifyEvent OnTempaStrike;
@@ -57,6 +58,7 @@ public:
     bool WeightGrabbed() const { return FWeightGrabbed; }
     tk::TTimer* TimerStrike() const { return FTimerStrike; }
     tk::TTimer* TimerBlik() const { return FTimerBlik; }
+    tk::TClickTrack* ClickTrack() const { return FClickTrack; }
     TThreadTempaBazVer* Painter() const { return FPainter; }
     std::int32_t ScaleOffset() const { return FScaleOffsetRef ? *FScaleOffsetRef : 0; }
 
@@ -96,6 +98,8 @@ private:
     bool FBeatBeforeDrag = false;
     std::int32_t FHeightAllowance = 0;
     std::uint32_t FMainThreadId = 0;
+    // The click of the beat timer, played by the sound device on the timer's own grid.
+    tk::TClickTrack* FClickTrack = nullptr;
 };
 
 // Registers the control for a visual designer on the palette page "NoStandard".

@@ -89,14 +89,18 @@ void TApplication::RunTimerHandler(TTimer& timer, std::int64_t due)
     // The handler may change or destroy the timer: run a copy of it.
     const TNotifyEvent handler = timer.GetOnTimer();
     const auto saved = FRunningDue;
+    const TTimer* savedTimer = FRunningTimer;
     FRunningDue = static_cast<std::uint32_t>(due);
+    FRunningTimer = &timer;
     try {
         handler(&timer);
     } catch (...) {
         FRunningDue = saved;
+        FRunningTimer = savedTimer;
         throw;
     }
     FRunningDue = saved;
+    FRunningTimer = savedTimer;
 }
 
 void TApplication::FireDueTimers()

@@ -60,6 +60,8 @@ public:
     // The tick count at which the timer whose handler is running now was due; empty outside
     // timer handlers.
     std::optional<std::uint32_t> RunningTimerDue() const { return FRunningDue; }
+    // The timer whose handler is running now, or nothing outside timer handlers.
+    const TTimer* RunningTimer() const { return FRunningTimer; }
 
     // Used by timers.
     void RegisterTimer(TTimer* timer);
@@ -80,6 +82,7 @@ private:
     bool FInitialized = false;
     std::vector<TTimer*> FTimers;
     std::optional<std::uint32_t> FRunningDue;
+    const TTimer* FRunningTimer = nullptr;
     std::uint32_t FStartTick = 0;
     std::uint32_t FLastTick = 0;
     std::int64_t FNow = 0;

@@ -5,6 +5,9 @@
 #include <thread>
 
 #include "platform/Application.h"
+#include "platform/ClickTrack.h"
+#include "platform/NameCase.h"
+#include "platform/Timer.h"
 #include "platform/backend/Backend.h"
 #include "platform/graphics/Color.h"
 
@@ -21,11 +24,17 @@ bool PlaySound(const char* name, HINSTANCE module, std::uint32_t flags)
     if (!name || module != HInstance() || (flags & SND_RESOURCE) != SND_RESOURCE)
         return false;
     std::uint32_t due = backend::TickCount();
+    bool onTrack = false;
     if (Application) {
         if (const auto running = Application->RunningTimerDue())
             due = *running;
+        // The handler of a timer that a click track follows asks for the track's own click.
+        if (const TTimer* timer = Application->RunningTimer()) {
+            if (const auto* track = dynamic_cast<const TClickTrack*>(timer->GetScheduleListener()))
+                onTrack = track->GetSound() && SameName(track->GetSoundName(), name);
+        }
     }
-    backend::PlaySound(name, due);
+    backend::PlaySound(name, due, onTrack);
     return true;
 }
 

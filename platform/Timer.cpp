@@ -20,9 +20,12 @@ TTimer::~TTimer()
 
 void TTimer::UpdateTimer()
 {
+    const bool wasActive = FActive;
     FActive = FEnabled && FInterval > 0 && static_cast<bool>(FOnTimer) && !IsDesigning();
     if (FActive)
         FDue = Application->Now() + FInterval;
+    if (FScheduleListener && (FActive || wasActive))
+        FScheduleListener->TimerScheduleChanged(*this);
 }
 
 void TTimer::SetInterval(std::uint32_t value)

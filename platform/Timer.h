@@ -13,6 +13,18 @@
 
 namespace tk {
 
+class TTimer;
+
+// Told whenever a timer's deadline grid changes: it starts counting, restarts (a new interval or
+// handler) or stops. Not told of the ticks themselves: a running grid goes on by itself.
+class TTimerScheduleListener {
+public:
+    virtual void TimerScheduleChanged(const TTimer& timer) = 0;
+
+protected:
+    ~TTimerScheduleListener() = default;
+};
+
 class TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* AOwner);
@@ -33,6 +45,10 @@ public:
     // Called by the event loop when the timer is due at or before `now`.
     void Fire(std::int64_t now);
 
+    // One listener at a time, or none; it must outlive its registration.
+    void SetScheduleListener(TTimerScheduleListener* listener) { FScheduleListener = listener; }
+    TTimerScheduleListener* GetScheduleListener() const { return FScheduleListener; }
+
 private:
     void UpdateTimer();
 
@@ -41,6 +57,7 @@ private:
     TNotifyEvent FOnTimer;
     bool FActive = false;
     std::int64_t FDue = 0;
+    TTimerScheduleListener* FScheduleListener = nullptr;
 };
 
 }  // namespace tk

@@ -7,14 +7,12 @@ namespace tk {
 
 namespace {
 
-// The fitted rate may stray this far from the nominal one. A few readings spread over less than a
-// millisecond could otherwise produce any slope at all; a real device is never this far off.
-constexpr double MaxRateDeviation = 0.1;
-
 }  // namespace
 
-TSampleClockMap::TSampleClockMap(double nominalRate, double memory, double resyncFrames)
+TSampleClockMap::TSampleClockMap(double nominalRate, double memory, double resyncFrames,
+                                 std::uint32_t resyncReadings, double maxRateDeviation)
     : FNominalRate(nominalRate), FMemory(std::max(memory, 2.0)), FResyncFrames(resyncFrames),
+      FResyncReadings(std::max<std::uint32_t>(resyncReadings, 1)), FMaxRateDeviation(maxRateDeviation),
       FRate(nominalRate)
 {
 }
@@ -22,6 +20,7 @@ TSampleClockMap::TSampleClockMap(double nominalRate, double memory, double resyn
 void TSampleClockMap::Reset()
 {
     FCount = 0;
+    FStrayCount = 0;
     FWeight = 0;
     FMeanMs = 0;
     FMeanFrame = 0;
@@ -41,14 +40,21 @@ void TSampleClockMap::Seed(double ms, std::int64_t frame)
 
 void TSampleClockMap::Update(double ms, std::int64_t frame)
 {
+    FLastMs = ms;
     if (FCount == 0) {
         Seed(ms, frame);
         return;
     }
+    // A reading that strays counts towards a jump but still joins the fit: leaving out only the
+    // readings on one side of the line would pull the line further towards the other side.
     if (std::fabs(static_cast<double>(frame) - FrameAt(ms)) > FResyncFrames) {
-        ++FResyncCount;
-        Seed(ms, frame);
-        return;
+        if (++FStrayCount >= FResyncReadings) {
+            ++FResyncCount;
+            Seed(ms, frame);
+            return;
+        }
+    } else {
+        FStrayCount = 0;
     }
 
     const double t = ms - FOriginMs;
@@ -70,7 +76,7 @@ void TSampleClockMap::Update(double ms, std::int64_t frame)
     if (FVarMs * 4.0 < FWeight * 1.0)
         return;
     const double rate = FCovar / FVarMs;
-    FRate = std::clamp(rate, FNominalRate * (1.0 - MaxRateDeviation), FNominalRate * (1.0 + MaxRateDeviation));
+    FRate = std::clamp(rate, FNominalRate * (1.0 - FMaxRateDeviation), FNominalRate * (1.0 + FMaxRateDeviation));
 }
 
 double TSampleClockMap::FrameAt(double ms) const

@@ -98,10 +98,25 @@ std::uint32_t ButtonFaceColor();
 // The standard error display: a modal message box with the application's title.
 void ShowMessage(std::string_view title, std::string_view message);
 
+// The beat on which the sound device plays the click by itself: while `running`, the sound
+// resource `name` (type "WAVE") at firstDueTick + k x intervalMs for every k >= 0, each one that
+// falls due while `sound` is on. The toolkit tells every change at once (started or restarted,
+// stopped, the sound switched); a backend that owns a sample clock places the clicks there and
+// the GUI thread's lateness does not matter.
+struct ClickTrack {
+    bool running = false;
+    bool sound = true;
+    std::uint32_t firstDueTick = 0;
+    std::uint32_t intervalMs = 1000;
+};
+void SetClickTrack(std::string_view name, const ClickTrack& track);
+
 // Plays the program's sound resource `name` (type "WAVE") in the background. `dueTick` is the
-// tick count at which the click belongs (the due time of the beat that asked for it); a backend
-// that can place sound precisely puts it there plus a fixed latency. Never fails and never waits.
-void PlaySound(std::string_view name, std::uint32_t dueTick);
+// tick count at which the sound belongs (the due time of the timer tick that asked for it).
+// `onTrack`: the request is the click of the running click track's beat, which a backend that
+// plays the track itself has placed already; other backends play it now. Never fails and never
+// waits.
+void PlaySound(std::string_view name, std::uint32_t dueTick, bool onTrack);
 
 // Asks the shell to open a document. The result is the shell's; nothing here reports failures.
 void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,

@@ -1,7 +1,7 @@
 #pragma once
 // The headless backend: a real backend without a screen, for the tests. Its clock moves only when
 // the event loop waits (it jumps to the end of the wait) or when a test moves it; presents,
-// sounds, shell requests and message boxes are recorded; mouse input is scripted.
+// sounds, click tracks, shell requests and message boxes are recorded; mouse input is scripted.
 //
 // Implements every call of the backend interface. Does not implement: real time, a screen.
 
@@ -13,12 +13,23 @@
 
 #include "platform/backend/Backend.h"
 
+namespace tk {
+class TClickEngine;
+}
+
 namespace headless {
 
 struct SoundRequest {
     std::string name;
     std::uint32_t dueTick;
     std::uint32_t atTick;  // the clock when it was asked for
+    bool onTrack = false;  // the click of the running click track's beat
+};
+
+struct TrackRecord {
+    std::string name;
+    backend::ClickTrack track;
+    std::uint32_t atTick;  // the clock when it was told
 };
 
 struct ShellRequest {
@@ -56,6 +67,10 @@ struct State {
 
     std::deque<backend::Event> events;
     std::vector<SoundRequest> sounds;
+    std::vector<TrackRecord> tracks;
+    // A click engine that a test renders, as a device would: the click tracks and single clicks
+    // reach it as they reach a real backend's. Owned by the test; none by default.
+    tk::TClickEngine* engine = nullptr;
     std::vector<ShellRequest> shell;
     std::vector<std::pair<std::string, std::string>> messages;
 };

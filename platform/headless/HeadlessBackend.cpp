@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/Application.h"
+#include "platform/audio/ClickEngine.h"
 #include "platform/backend/Backend.h"
 #include "platform/headless/Headless.h"
 #include "platform/registry/MemorySettingsStore.h"
@@ -200,9 +201,22 @@ void ShowMessage(std::string_view title, std::string_view message)
     Get().messages.emplace_back(std::string(title), std::string(message));
 }
 
-void PlaySound(std::string_view name, std::uint32_t dueTick)
+void SetClickTrack(std::string_view name, const ClickTrack& track)
 {
-    Get().sounds.push_back(headless::SoundRequest{std::string(name), dueTick, Get().tick});
+    auto& s = Get();
+    s.tracks.push_back(headless::TrackRecord{std::string(name), track, s.tick});
+    if (s.engine) {
+        s.engine->SetSound(track.sound);
+        s.engine->SetBeat(track.running, track.firstDueTick, track.intervalMs);
+    }
+}
+
+void PlaySound(std::string_view name, std::uint32_t dueTick, bool onTrack)
+{
+    auto& s = Get();
+    s.sounds.push_back(headless::SoundRequest{std::string(name), dueTick, s.tick, onTrack});
+    if (s.engine && !onTrack)
+        s.engine->PlayNow();
 }
 
 void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,

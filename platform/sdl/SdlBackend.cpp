@@ -3,7 +3,8 @@
 // Implements: the main window (caption as the window title; on X11 the application title as the
 // window's icon name, which taskbars show), presenting the client surface through the window
 // surface, mouse input with capture, waiting for events with a timeout, the monotonic clock, the
-// screen width, the error display as a message box, the click through SDL2 audio, help through
+// screen width, the error display as a message box, the click (its track and single clicks)
+// through SDL2 audio and the click engine, help through
 // xdg-open started without a shell, and the settings as files under $XDG_CONFIG_HOME.
 // Does not implement: the system's button-face colour (classic silver is used), a window frame
 // measured from the window manager (the form's frame is the classic default, added outside).
@@ -108,9 +109,9 @@ void Init()
     s.initialised = true;
     s.counterStart = SDL_GetPerformanceCounter();
     s.counterFrequency = SDL_GetPerformanceFrequency();
-    // No audio device means silence, never a failure of the beat.
+    // No audio device means silence and a retry, never a failure of the beat.
     if (const auto klic = tk::FindResource("KLIC5", "WAVE"))
-        s.audio.Open(*klic);
+        s.audio.Open(*klic, s.counterStart);
 }
 
 void Shutdown()
@@ -328,6 +329,7 @@ bool Translate(const SDL_Event& in, Event& out)
 void WaitEvents(std::uint32_t timeoutMs, EventSink& sink)
 {
     ReapChildren();
+    State().audio.Poll(TickCount());
     SDL_Event e;
     const int timeout = timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(timeoutMs);
     if (!SDL_WaitEventTimeout(&e, timeout))
@@ -376,12 +378,19 @@ void ShowMessage(std::string_view title, std::string_view message)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), State().window);
 }
 
-void PlaySound(std::string_view name, std::uint32_t dueTick)
+void SetClickTrack(std::string_view name, const ClickTrack& track)
 {
-    auto& s = State();
-    if (!s.audio.GetOpen() || name != "KLIC5")
-        return;
-    s.audio.Play(dueTick, TickCount());
+    if (auto* engine = State().audio.GetEngine(); engine && name == "KLIC5") {
+        engine->SetSound(track.sound);
+        engine->SetBeat(track.running, track.firstDueTick, track.intervalMs);
+    }
+}
+
+void PlaySound(std::string_view name, std::uint32_t, bool onTrack)
+{
+    // The track's clicks are on the engine's grid already.
+    if (auto* engine = State().audio.GetEngine(); engine && name == "KLIC5" && !onTrack)
+        engine->PlayNow();
 }
 
 void ShellOpen(std::string_view operation, std::string_view file, std::string_view, std::string_view directory,

@@ -437,7 +437,13 @@ void ShowMessage(std::string_view title, std::string_view message)
     MessageBoxW(s.window, Wide(message).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
-void PlaySound(std::string_view name, std::uint32_t)
+void SetClickTrack(std::string_view, const ClickTrack&)
+{
+    // PlaySoundA has no sample clock to place a grid on: each click is played when its beat's
+    // handler asks for it (PlaySound below, on the track or not).
+}
+
+void PlaySound(std::string_view name, std::uint32_t, bool)
 {
     // The name is copied into a fixed buffer: this runs on every beat and allocates nothing.
     char buffer[64];

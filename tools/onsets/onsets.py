@@ -2,11 +2,15 @@
 """Finds click onsets in a recording and prints their spacing statistics.
 
 Reads either a WAV file (16-bit PCM, first channel) or a raw stream of signed 16-bit little-endian
-mono samples at 48 kHz, as SDL's disk audio driver writes it. An onset is the first sample whose
+mono samples at 48 kHz, as parec records a sink's monitor with --raw --format=s16le. An onset is the first sample whose
 magnitude reaches the threshold after at least --gap samples below it; the clicks are identical
 copies placed at whole samples, so this finds the same point of every click.
 
-Usage: onsets.py FILE [--interval MS] [--skip N] [--threshold N] [--gap N] [--list]
+Usage: onsets.py FILE [--interval MS] [--skip N] [--threshold N] [--gap N] [--list] [--max-deviation N]
+
+With --max-deviation (and --interval), the exit status is 1 when the spacing strays from its mean
+by more than N samples, when the mean differs from interval x 48 by more than 0.01 %, or when a
+click is missing between the first and the last.
 """
 
 import argparse
@@ -58,6 +62,7 @@ def main():
     p.add_argument("--threshold", type=int, default=12000)
     p.add_argument("--gap", type=int, default=2400, help="quiet samples that separate two clicks")
     p.add_argument("--list", action="store_true", help="print every onset")
+    p.add_argument("--max-deviation", type=float, help="fail beyond this many samples (needs --interval)")
     a = p.parse_args()
 
     samples, rate = read_samples(a.file)
@@ -75,10 +80,19 @@ def main():
     worst = max(abs(g - mean) for g in gaps)
     print(f"spacing: mean {mean:.3f} min {min(gaps)} max {max(gaps)} "
           f"max deviation from mean {worst:.3f} samples ({worst * 1000 / rate:.4f} ms)")
+    failed = False
     if a.interval:
         nominal = a.interval * rate / 1000
-        print(f"interval x {rate // 1000}: {nominal:.3f}; mean / that = {mean / nominal:.6f}")
-    return 0
+        missing = sum(max(0, round(g / nominal) - 1) for g in gaps)
+        print(f"interval x {rate // 1000}: {nominal:.3f}; mean / that = {mean / nominal:.6f}; "
+              f"missing between the first and the last: {missing}")
+        if a.max_deviation is not None:
+            failed = worst > a.max_deviation or abs(mean / nominal - 1) > 1e-4 or missing > 0
+    elif a.max_deviation is not None:
+        sys.exit("--max-deviation needs --interval")
+    if failed:
+        print("FAIL: the spacing is not exact")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

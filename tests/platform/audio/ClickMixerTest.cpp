@@ -75,7 +75,7 @@ TEST(ClickMixer, voices_beyond_the_fixed_number_are_refused)
 
 TEST(ClickQueue, carries_every_request_in_order_between_two_threads)
 {
-    TClickQueue queue;
+    TClickQueue<std::uint32_t> queue;
     constexpr std::uint32_t Count = 200000;
     std::vector<std::uint32_t> received;
     received.reserve(Count);
@@ -98,8 +98,8 @@ TEST(ClickQueue, carries_every_request_in_order_between_two_threads)
 
 TEST(ClickQueue, holds_its_capacity_refuses_more_and_clears)
 {
-    TClickQueue queue;
-    for (std::uint32_t i = 0; i < TClickQueue::Capacity; ++i)
+    TClickQueue<std::uint32_t> queue;
+    for (std::uint32_t i = 0; i < TClickQueue<std::uint32_t>::Capacity; ++i)
         EXPECT_TRUE(queue.Push(i));
     EXPECT_FALSE(queue.Push(99));
     std::uint32_t value = 0;
