@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and the sanitizer configurations and runs every
-# test: unit and behaviour tests, the end-to-end test in a private X server, and the Windows
-# build's tests under Wine (its script installs the cross-compiler and Wine).
+# test: unit and behaviour tests, the end-to-end tests in a private X server (the click recorded
+# through a private PulseAudio server that the test starts and stops), the click engine's tests
+# under the thread sanitizer, and the Windows build's tests under Wine (its script installs the
+# cross-compiler and Wine).
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/install-deps.sh
@@ -13,6 +15,12 @@ status=0
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs" --timeout 600 || status=1
+
+# The click engine's tests with the thread sanitizer: the GUI and audio threads share only its
+# queue and counters.
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs" --timeout 600 || status=1
 
 tools/mingw-test.sh || status=1
 

@@ -10,8 +10,10 @@
 //
 // Phase. The grid is anchored once, when the beat starts: its first click goes to the frame that
 // the device will be playing at the due time, read off the clock map (the millisecond clock
-// against the frames the device asks for) less the device's output latency. No cushion is
-// added: the engine renders ahead instead, and knows each click long before it falls due.
+// against the frames the device asks for) less the device's output latency. The map must have
+// settled first (a few readings over 150 ms, none of them straying), so a device that has just
+// started, or stalled, is not taken at its word. No cushion is added: the engine renders ahead
+// instead, and knows each click long before it falls due.
 //
 // Drift. From then on every click is compared with where the clock map puts its due time. Where
 // they differ by more than the dead band (a device whose clock runs some parts per million fast

@@ -5,6 +5,7 @@
 #
 # Usage: clicktiming.sh [options]
 #   --program PATH     the metronome (default: build/default/app/metronome)
+#   --wmclose PATH     the tool that closes its window (default: build/default/tools/wmclose/wmclose)
 #   --tempo T          beats per minute, stored as the remembered tempo (default 60)
 #   --seconds S        how long to record (default 20)
 #   --resize MS        resize the window every MS milliseconds (default: never)
@@ -13,7 +14,8 @@
 #   --driver NAME      SDL_AUDIODRIVER for the program (default pulseaudio; dummy to compare CPU)
 #   --max-deviation N  exit 1 when the spacing strays more than N samples (default: report only)
 #   --keep DIR         keep the recording and logs in DIR
-# It starts its own Xvfb and sound server and touches no settings of the user.
+# It starts its own Xvfb and sound server and touches no settings of the user. With
+# --restart-server, the statistics are those of the clicks after the server came back.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -23,6 +25,7 @@ tempo=60 seconds=20 resize= load= restart= driver=pulseaudio maxdev= keep=
 while [ $# -gt 0 ]; do
     case $1 in
     --program) program=$2; shift 2 ;;
+    --wmclose) wmclose=$2; shift 2 ;;
     --tempo) tempo=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --resize) resize=$2; shift 2 ;;
