@@ -19,8 +19,10 @@ constexpr int DeviceRate = static_cast<int>(TClickEngine::FramesPerMs * 1000);
 constexpr Uint16 BufferFrames = 1024;
 // How often a missing device is looked for again.
 constexpr std::uint32_t RetryMs = 1000;
-// The queue asked of a PulseAudio server, in milliseconds.
-constexpr const char* PulseLatencyMs = "60";
+// The queue asked of a PulseAudio server, in milliseconds: room for the audio thread to be held
+// up on a loaded machine without the stream running dry (60 ms still ran dry now and then with
+// two cores busy compiling while the window was resized).
+constexpr const char* PulseLatencyMs = "100";
 
 }  // namespace
 
