@@ -407,4 +407,25 @@ tk::TSettingsStore& Settings()
     return *s.settings;
 }
 
+std::int32_t DisplayCount()
+{
+    const int n = SDL_GetNumVideoDisplays();
+    return n > 0 ? n : 0;
+}
+
+Rect DisplayBounds(std::int32_t index)
+{
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(index, &r) != 0)
+        return Rect{};
+    return Rect{r.x, r.y, r.w, r.h};
+}
+
+void SetWindowMinimumClientSize(std::int32_t width, std::int32_t height)
+{
+    auto& s = State();
+    if (s.window)
+        SDL_SetWindowMinimumSize(s.window, std::max(width, 1), std::max(height, 1));
+}
+
 }  // namespace backend

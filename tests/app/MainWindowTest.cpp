@@ -230,6 +230,27 @@ TEST_F(MainWindowTest, OneStepResizeFillsTheClientAsFarAsTheNewHeightAllows)
     }
 }
 
+// The window system is told the smallest client area that shows the whole layout, so that the
+// window cannot be shrunk to a sliver: the form's minimum width in its frame, and the control's
+// minimum height above the button row.
+TEST_F(MainWindowTest, TheWindowSystemKnowsTheSmallestClientThatShowsTheLayout)
+{
+    struct Case {
+        backend::Insets frame;
+        std::int32_t width, height;
+    };
+    const Case cases[] = {{{4, 23, 4, 4}, 126, 127}, {{1, 20, 1, 1}, 132, 127}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame.left) + "-pixel border");
+        headless::Get().insets = c.frame;
+        Create().Show();
+        EXPECT_EQ(headless::Get().minClientWidth, c.width);
+        EXPECT_EQ(headless::Get().minClientHeight, c.height);
+        EndRun();
+        NewApplication();
+    }
+}
+
 // A window class whose construction fails, to run the entry's error path on a real
 // application object.
 class TFailingForm : public tk::TForm {
