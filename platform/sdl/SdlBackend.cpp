@@ -6,7 +6,8 @@
 // screen width, the error display as a message box, the click through SDL2 audio, help through
 // xdg-open started without a shell, and the settings as files under $XDG_CONFIG_HOME.
 // The form's frame is the one the window manager says it adds (_NET_FRAME_EXTENTS, asked for
-// before the window is mapped), or the classic default where no manager runs.
+// before the window is mapped), or the classic default where no manager runs. Without a display
+// that shows windows, Init fails instead of running on SDL's off-screen drivers.
 // Does not implement: the system's button-face colour (classic silver is used); the frame of a
 // window manager that does not answer requests for frame extents (the classic one is assumed,
 // and the client area is moved once after mapping to where the form asked for it).
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -66,6 +68,27 @@ SdlState& State()
 {
     static SdlState s;
     return s;
+}
+
+// SDL falls back on drivers that show nothing (off-screen, dummy) when no display answers; the
+// program would then click on unseen. Those are taken only when asked for by name.
+bool ShowsOnAScreen(const char* driver)
+{
+    return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+std::string DisplayNotReached()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string why;
+    if ((!display || !*display) && (!wayland || !*wayland))
+        why = "DISPLAY is not set";
+    else if (display && *display)
+        why = std::string("DISPLAY ") + display + " does not answer";
+    else
+        why = std::string("WAYLAND_DISPLAY ") + wayland + " does not answer";
+    return "Cannot reach a display (" + why + ")";
 }
 
 void ReapChildren()
@@ -250,7 +273,12 @@ void Init()
     // start-up and threads for nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
-        throw tk::Exception(std::string("Cannot open the display: ") + SDL_GetError());
+        throw tk::Exception(DisplayNotReached() + ": " + SDL_GetError());
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((!asked || !*asked) && !ShowsOnAScreen(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        throw tk::Exception(DisplayNotReached());
+    }
     s.initialised = true;
     s.counterStart = SDL_GetPerformanceCounter();
     s.counterFrequency = SDL_GetPerformanceFrequency();
