@@ -6,8 +6,9 @@
 // screen width, the error display as a message box, the click through SDL2 audio, help through
 // xdg-open started without a shell, and the settings as files under $XDG_CONFIG_HOME.
 // The form's frame is the one the window manager says it adds (_NET_FRAME_EXTENTS, asked for
-// before the window is mapped), or the classic default where no manager runs. Without a display
-// that shows windows, Init fails instead of running on SDL's off-screen drivers.
+// before the window is mapped), or the classic default where no manager runs. The ending signals
+// (SIGTERM, SIGINT, SIGHUP) arrive as close requests. Without a display that shows windows, Init
+// fails instead of running on SDL's off-screen drivers.
 // Does not implement: the system's button-face colour (classic silver is used); the frame of a
 // window manager that does not answer requests for frame extents (the classic one is assumed,
 // and the client area is moved once after mapping to where the form asked for it).
@@ -18,14 +19,17 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,12 +66,56 @@ struct SdlState {
     // thread starts reading the clock too.
     Uint64 counterStart = 0;
     Uint64 counterFrequency = 1;
+    // The handlers of the ending signals before Init, put back by Shutdown.
+    struct sigaction previousHandlers[3] = {};
+    bool handlersInstalled = false;
 };
 
 SdlState& State()
 {
     static SdlState s;
     return s;
+}
+
+// The signals by which a session or a user ends the program. Each asks the window to close, as
+// the window manager's close button does, so that remembered settings are written.
+constexpr int EndingSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+
+// Set by the signal handler, read by the event wait on the GUI thread.
+volatile std::sig_atomic_t EndRequested = 0;
+
+void OnEndingSignal(int)
+{
+    EndRequested = 1;
+}
+
+void InstallEndingSignals()
+{
+    auto& s = State();
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal of the same kind, while the first one's close is under way, ends the
+    // program at once, as it would without the handler.
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    // A signal that the starter chose to ignore (nohup, a shell without job control) stays
+    // ignored, as in every other program.
+    for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
+        sigaction(EndingSignals[i], nullptr, &s.previousHandlers[i]);
+        if (s.previousHandlers[i].sa_handler != SIG_IGN)
+            sigaction(EndingSignals[i], &action, nullptr);
+    }
+    s.handlersInstalled = true;
+}
+
+void RestoreEndingSignals()
+{
+    auto& s = State();
+    if (!s.handlersInstalled)
+        return;
+    for (std::size_t i = 0; i < std::size(EndingSignals); ++i)
+        sigaction(EndingSignals[i], &s.previousHandlers[i], nullptr);
+    s.handlersInstalled = false;
 }
 
 // SDL falls back on drivers that show nothing (off-screen, dummy) when no display answers; the
@@ -272,6 +320,8 @@ void Init()
     // images; an OpenGL renderer behind the window surface would cost a software rasteriser's
     // start-up and threads for nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The ending signals are the backend's own: they become close requests (WaitEvents).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
         throw tk::Exception(DisplayNotReached() + ": " + SDL_GetError());
     const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -280,6 +330,8 @@ void Init()
         throw tk::Exception(DisplayNotReached());
     }
     s.initialised = true;
+    EndRequested = 0;
+    InstallEndingSignals();
     s.counterStart = SDL_GetPerformanceCounter();
     s.counterFrequency = SDL_GetPerformanceFrequency();
     // No audio device means silence, never a failure of the beat.
@@ -296,6 +348,7 @@ void Shutdown()
     DestroyMainWindow();
     ReapChildren();
     SDL_Quit();
+    RestoreEndingSignals();
     s.frame.reset();
     s.managedFrame = false;
     s.initialised = false;
@@ -518,12 +571,32 @@ bool Translate(const SDL_Event& in, Event& out)
 
 }  // namespace
 
+namespace {
+
+// An ending signal that arrived is handed on once, as a close request.
+bool DeliverEndRequest(EventSink& sink)
+{
+    if (!EndRequested)
+        return false;
+    EndRequested = 0;
+    Event close;
+    close.kind = Event::Kind::Close;
+    sink.HandleEvent(close);
+    return true;
+}
+
+}  // namespace
+
 void WaitEvents(std::uint32_t timeoutMs, EventSink& sink)
 {
     ReapChildren();
+    if (DeliverEndRequest(sink))
+        return;
     SDL_Event e;
     const int timeout = timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(timeoutMs);
-    if (!SDL_WaitEventTimeout(&e, timeout))
+    // A signal during the wait cuts it short; the request is handed on after it.
+    const bool got = SDL_WaitEventTimeout(&e, timeout) != 0;
+    if (DeliverEndRequest(sink) || !got)
         return;
     // A window edge dragged by the user sends a flood of sizes; only the last one of a run
     // matters, and each one costs a rebuild of the frame store.
