@@ -6,6 +6,7 @@
 
 #include "platform/Application.h"
 #include "platform/Services.h"
+#include "platform/backend/Backend.h"
 #include "platform/registry/Registry.h"
 #include "platform/resources/LoadBitmapResource.h"
 #include "platform/resources/IconReader.h"
@@ -19,24 +20,58 @@ namespace {
 constexpr const char* SettingsKey = "Software\\Lumko\\Tempa";
 constexpr const char* MakerKey = "Software\\Lumko";
 
-// Stored bounds are applied as they are, within what a window can have: positions within the
-// 16-bit coordinate range of window systems, sizes up to a 4K screen, well beyond the largest
-// picture of the metronome (1110 x 560). A damaged value beyond these would overflow the
-// window's screen arithmetic or ask for a client surface of gigantic size, which fails after
-// the bounds have changed, and then at every later start, since the window writes its bounds
-// back when it closes.
+// Stored positions are kept within the 16-bit coordinate range of window systems: a damaged
+// value beyond it would overflow the window's screen arithmetic. A stored size is cut to the
+// largest display (the widest and the tallest of them), beyond which no window is of use; a
+// damaged value beyond it would ask for a client surface of gigantic size, which fails after the
+// bounds have changed, and then at every later start, since the window writes its bounds back
+// when it closes.
 constexpr std::int32_t MinStoredPosition = -32768;
 constexpr std::int32_t MaxStoredPosition = 32767;
-constexpr std::int32_t MaxStoredSize = 4096;
+
+// A window can be grabbed by its title bar when the title bar's middle row lies on a display for
+// this many pixels at least.
+constexpr std::int32_t GrabWidth = 40;
+
+// The first start's place: centred horizontally on the primary screen, at the layout's top.
+constexpr std::int32_t FirstStartTop = 106;
 
 std::int32_t StoredPosition(std::int32_t v)
 {
     return std::clamp(v, MinStoredPosition, MaxStoredPosition);
 }
 
-std::int32_t StoredSize(std::int32_t v)
+// The widest and the tallest display; the layout's window size when no display is known.
+TPoint LargestDisplay()
 {
-    return std::min(v, MaxStoredSize);
+    TPoint largest{0, 0};
+    for (std::int32_t i = 0; i < backend::DisplayCount(); ++i) {
+        const backend::Rect d = backend::DisplayBounds(i);
+        largest.x = std::max(largest.x, d.width);
+        largest.y = std::max(largest.y, d.height);
+    }
+    if (largest.x <= 0 || largest.y <= 0)
+        return TPoint{134, 460};
+    return largest;
+}
+
+// Whether a window with these outer bounds and this frame can be grabbed by its title bar on
+// some display.
+bool TitleBarOnADisplay(const TRect& window, const backend::Insets& frame)
+{
+    const std::int64_t row = static_cast<std::int64_t>(window.Top) + frame.top / 2;
+    const std::int64_t need = std::min<std::int64_t>(GrabWidth, window.Width());
+    for (std::int32_t i = 0; i < backend::DisplayCount(); ++i) {
+        const backend::Rect d = backend::DisplayBounds(i);
+        if (row < d.top || row >= static_cast<std::int64_t>(d.top) + d.height)
+            continue;
+        const std::int64_t left = std::max<std::int64_t>(window.Left, d.left);
+        const std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(window.Left) + window.Width(),
+                                                          static_cast<std::int64_t>(d.left) + d.width);
+        if (right - left >= need)
+            return true;
+    }
+    return false;
 }
 
 // The stored tempo as a float within the range that dragging the weight keeps (1 to 500 beats
@@ -270,13 +305,20 @@ void TFormTempa::LoadSettings()
         SpeedButtonSound->SetDown(Tempa->GetSoundOfImpact());
         Tempa->SetBeat(reg.ReadInteger("Beat") != 0);
         SpeedButtonStart->SetCaption(Tempa->GetBeat() ? "Stop" : "Start");
+        const TPoint largest = LargestDisplay();
         FormTempa->SetTop(StoredPosition(reg.ReadInteger("Top")));
         FormTempa->SetLeft(StoredPosition(reg.ReadInteger("Left")));
-        FormTempa->SetHeight(StoredSize(reg.ReadInteger("Height")));
-        FormTempa->SetWidth(StoredSize(reg.ReadInteger("Width")));
+        FormTempa->SetHeight(std::min(reg.ReadInteger("Height"), largest.y));
+        FormTempa->SetWidth(std::min(reg.ReadInteger("Width"), largest.x));
     } catch (...) {
         // Reading stops at the first value that is missing or of the wrong type or size;
         // everything applied before it stays.
+    }
+    // A window remembered where no display shows its title bar (a display since removed, a
+    // damaged value) could be neither seen nor moved, and would be written back so at its end.
+    if (FRememberSettings && !TitleBarOnADisplay(FormTempa->BoundsRect(), FormTempa->FrameInsets())) {
+        FormTempa->SetTop(FirstStartTop);
+        FormTempa->SetLeft(TScreen::Width() / 2 - FormTempa->GetWidth() / 2);
     }
 }
 

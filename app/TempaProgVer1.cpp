@@ -1,5 +1,8 @@
 // The program entry: initialise the application, create the main window, run the event loop,
-// and show any error of the toolkit's class that escapes with the standard error display.
+// and show any error of the toolkit's class that escapes with the standard error display. The
+// exit status is 0, or 1 when the program failed to start: an error that escaped before the
+// main window was shown (no display to reach, a resource missing), so that a session or a script
+// that started it can tell.
 
 #include <memory>
 
@@ -14,6 +17,7 @@ int main()
 #endif
 {
     auto application = std::make_unique<tk::TApplication>();
+    int status = 0;
     try {
         tk::Application->Initialize();
         tk::Application->SetTitle("");
@@ -21,9 +25,11 @@ int main()
         tk::Application->CreateForm(FormTempa);
         tk::Application->Run();
     } catch (const tk::Exception& e) {
+        if (!FormTempa || !FormTempa->Showing())
+            status = 1;
         tk::Application->ShowException(e);
     }
     // Destroying the application destroys the main window, which writes the settings.
     application.reset();
-    return 0;
+    return status;
 }

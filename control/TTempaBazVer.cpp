@@ -255,6 +255,14 @@ void TTempaBazVer::BuildFrames(std::int32_t Width)
         throw;
     }
     FFramesBuilt = true;
+    // The swing's last position and its prediction were made for the old store. A tick keeps
+    // them within 0..N and -N..2N of the store it swings in, and from such a centre a slice
+    // reaches every frame before its 2 x N quiet steps run out. After a large narrowing they can
+    // lie far beyond the new end (the rod right of centre at 1110 pixels predicts up to about
+    // 2200): the slice would paint nothing and schedule nothing, and no frame would ever be
+    // painted again. They are brought back within those ranges of the new store.
+    FPosition = std::clamp(FPosition, 0, FPositionCount);
+    FNextPosition = std::clamp(FNextPosition, -FPositionCount, 2 * FPositionCount);
     FPainter->AttachFrames(FFrames, FFrameDrawn, FPositionCount, FNextPosition, FScaleOffsetRef);
     FPainter->PrerenderFrames(FFramesBuilt);
 }

@@ -79,6 +79,11 @@ void TControl::ConstraintsChanged()
     if (IsLoading())
         return;
     SetBounds(FLeft, FTop, FWidth, FHeight);
+    // An aligned control was given its size by the alignment, which a limit may have cut. When
+    // a limit changes, the alignment asks again, so the control takes as much of its place as
+    // the new limits allow: raising a limit lets it grow back to what it was asked for.
+    if (FParent && FAlign != TAlign::alNone)
+        FParent->AlignControls();
 }
 
 void TControl::EndLoading()

@@ -1,5 +1,7 @@
 #include "platform/Form.h"
 
+#include <algorithm>
+
 #include "platform/Application.h"
 #include "platform/Surface.h"
 
@@ -73,12 +75,35 @@ void TForm::ResizeSurface()
     FDirty = c;
 }
 
+TPoint TForm::MinimumClientSize() const
+{
+    const std::int32_t minWidth = Constraints().GetMinWidth();
+    std::int32_t width = minWidth > 0 ? minWidth - FInsets.left - FInsets.right : 0;
+    std::int32_t bottoms = 0;
+    std::int32_t client = 0;
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* c = Controls(i);
+        if (!c->GetVisible())
+            continue;
+        if (c->GetAlign() == TAlign::alBottom)
+            bottoms += c->GetHeight();
+        else if (c->GetAlign() == TAlign::alClient)
+            client = std::max(client, c->Constraints().GetMinHeight());
+        else
+            continue;
+        width = std::max(width, c->Constraints().GetMinWidth());
+    }
+    return TPoint{std::max(width, 0), bottoms + client};
+}
+
 void TForm::Show()
 {
     if (FShowing)
         return;
     backend::CreateMainWindow(ClientRectOnScreen());
     FShowing = true;
+    const TPoint smallest = MinimumClientSize();
+    backend::SetWindowMinimumClientSize(smallest.x, smallest.y);
     backend::SetCaption(FCaption);
     if (Application)
         backend::SetApplicationTitle(Application->GetTitle());

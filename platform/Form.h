@@ -26,6 +26,14 @@ public:
 
     void SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth, std::int32_t AHeight) override;
     TRect ClientRect() const override;
+    // The frame around the client area: the window manager's own where one says what it adds,
+    // else the classic default. Fixed when the form is created.
+    backend::Insets FrameInsets() const { return FInsets; }
+    // The smallest client area that shows the whole layout: the form's own minimum width in its
+    // frame, and the bottom-aligned children at their heights below the client-aligned ones at
+    // their minimum heights, none narrower than its minimum width. The window system is told at
+    // Show, so that the user cannot size the window below it.
+    TPoint MinimumClientSize() const;
     std::int32_t ClientWidth() const { return ClientRect().Width(); }
     std::int32_t ClientHeight() const { return ClientRect().Height(); }
 

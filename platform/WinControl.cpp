@@ -70,22 +70,33 @@ void TWinControl::MoveAnchoredChildren(std::int32_t dw, std::int32_t dh)
 
 void TWinControl::AlignControls()
 {
-    if (FAligning)
+    if (FAligning) {
+        FAlignAgain = true;
         return;
+    }
     FAligning = true;
-    TRect rest = ClientRect();
-    for (TControl* c : FControls) {
-        if (c->GetAlign() != TAlign::alBottom || !c->GetVisible())
-            continue;
-        const std::int32_t h = c->GetHeight();
-        c->SetBounds(rest.Left, rest.Bottom - h, rest.Width(), h);
-        rest.Bottom -= c->GetHeight();
-    }
-    for (TControl* c : FControls) {
-        if (c->GetAlign() != TAlign::alClient || !c->GetVisible())
-            continue;
-        c->SetBounds(rest.Left, rest.Top, std::max(rest.Width(), 0), std::max(rest.Height(), 0));
-    }
+    // A pass asks again only when a child's limits changed; a pass with the limits as they are
+    // gives every child the bounds it already has. The bound keeps limits that never settle
+    // (a child that changes them at every size) from holding the loop.
+    constexpr int MaxPasses = 4;
+    int passes = 0;
+    do {
+        FAlignAgain = false;
+        TRect rest = ClientRect();
+        for (TControl* c : FControls) {
+            if (c->GetAlign() != TAlign::alBottom || !c->GetVisible())
+                continue;
+            const std::int32_t h = c->GetHeight();
+            c->SetBounds(rest.Left, rest.Bottom - h, rest.Width(), h);
+            rest.Bottom -= c->GetHeight();
+        }
+        for (TControl* c : FControls) {
+            if (c->GetAlign() != TAlign::alClient || !c->GetVisible())
+                continue;
+            c->SetBounds(rest.Left, rest.Top, std::max(rest.Width(), 0), std::max(rest.Height(), 0));
+        }
+    } while (FAlignAgain && ++passes < MaxPasses);
+    FAlignAgain = false;
     FAligning = false;
 }
 

@@ -23,7 +23,9 @@ public:
     // The client area, in the control's own coordinates.
     virtual TRect ClientRect() const;
     // Places the aligned children: bottom-aligned ones first, in the order they were inserted,
-    // then the client-aligned ones in what is left.
+    // then the client-aligned ones in what is left. Asked again while it runs (a child whose
+    // limits changed as it was placed), it places them all once more when the pass ends, until
+    // a pass asks for nothing more.
     void AlignControls();
     // The child under a point of the client area, the topmost first; null when none.
     TControl* ControlAtPos(TPoint p) const;
@@ -37,6 +39,7 @@ private:
 
     std::vector<TControl*> FControls;
     bool FAligning = false;
+    bool FAlignAgain = false;
 };
 
 }  // namespace tk

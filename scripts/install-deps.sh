@@ -18,4 +18,4 @@ install_packages() {
 # The configure step also looks for GoogleTest and Google Benchmark, which the preset builds.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev xdg-utils libgtest-dev libbenchmark-dev)
 # What the tests and benchmarks need besides.
-TEST_PACKAGES=(googletest libcairo2-dev xvfb xauth xdotool x11-utils imagemagick sox python3 bc pulseaudio pulseaudio-utils)
+TEST_PACKAGES=(googletest libcairo2-dev xvfb xauth xdotool x11-utils openbox imagemagick sox python3 bc pulseaudio pulseaudio-utils)

@@ -126,3 +126,16 @@ void ShellOpen(std::string_view operation, std::string_view file, std::string_vi
 tk::TSettingsStore& Settings();
 
 }  // namespace backend
+
+namespace backend {
+
+// The displays: their count (at least one while the backend runs) and each one's rectangle on
+// the screen, the primary display first.
+std::int32_t DisplayCount();
+Rect DisplayBounds(std::int32_t index);
+
+// The smallest client area that the user may size the main window to, told to the window
+// system (the window manager's size hints, the minimum tracking size).
+void SetWindowMinimumClientSize(std::int32_t width, std::int32_t height);
+
+}  // namespace backend

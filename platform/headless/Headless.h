@@ -57,6 +57,11 @@ struct State {
     std::string applicationTitle;
     std::vector<std::uint32_t> icon;
     std::int32_t screenWidth = 1024;
+    // The displays, the primary first; a test that changes them sets screenWidth to match.
+    std::vector<backend::Rect> displays{backend::Rect{0, 0, 1024, 768}};
+    // The smallest client area the window was told, 0 x 0 until then.
+    std::int32_t minClientWidth = 0;
+    std::int32_t minClientHeight = 0;
     std::uint32_t buttonFace = 0xC0C0C0;
     bool captured = false;
 

@@ -231,4 +231,23 @@ tk::TSettingsStore& Settings()
     return *headless::Instance().settings;
 }
 
+std::int32_t DisplayCount()
+{
+    return static_cast<std::int32_t>(Get().displays.size());
+}
+
+Rect DisplayBounds(std::int32_t index)
+{
+    const auto& d = Get().displays;
+    if (index < 0 || static_cast<std::size_t>(index) >= d.size())
+        return Rect{};
+    return d[static_cast<std::size_t>(index)];
+}
+
+void SetWindowMinimumClientSize(std::int32_t width, std::int32_t height)
+{
+    Get().minClientWidth = width;
+    Get().minClientHeight = height;
+}
+
 }  // namespace backend

@@ -6,21 +6,33 @@
 // screen width, the error display as a message box, the click (its track and single clicks)
 // through SDL2 audio and the click engine, help through
 // xdg-open started without a shell, and the settings as files under $XDG_CONFIG_HOME.
-// Does not implement: the system's button-face colour (classic silver is used), a window frame
-// measured from the window manager (the form's frame is the classic default, added outside).
+// The form's frame is the one the window manager says it adds (_NET_FRAME_EXTENTS, asked for
+// before the window is mapped), or the classic default where no manager runs. The ending signals
+// (SIGTERM, SIGINT, SIGHUP) arrive as close requests. Without a display that shows windows, Init
+// fails instead of running on SDL's off-screen drivers.
+// Does not implement: the system's button-face colour (classic silver is used); the frame of a
+// window manager that does not answer requests for frame extents (the classic one is assumed,
+// and the client area is moved once after mapping to where the form asked for it).
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,16 +56,88 @@ struct SdlState {
     std::unique_ptr<tk::TFileSettingsStore> settings;
     tk::TSdlAudio audio;
     std::vector<std::uint32_t> iconPixels;
+    // The frame that the window manager adds, asked for once; empty while not yet asked.
+    std::optional<backend::Insets> frame;
+    // Whether a window manager put that frame around the window (else the classic default is
+    // only assumed, and the client area goes exactly where the form asks).
+    bool managedFrame = false;
+    // Where the form asked for the client area, for the check after the window is mapped.
+    backend::Rect requestedClient;
     // The clock: SDL's performance counter at start-up and its frequency, fixed before the audio
     // thread starts reading the clock too.
     Uint64 counterStart = 0;
     Uint64 counterFrequency = 1;
+    // The handlers of the ending signals before Init, put back by Shutdown.
+    struct sigaction previousHandlers[3] = {};
+    bool handlersInstalled = false;
 };
 
 SdlState& State()
 {
     static SdlState s;
     return s;
+}
+
+// The signals by which a session or a user ends the program. Each asks the window to close, as
+// the window manager's close button does, so that remembered settings are written.
+constexpr int EndingSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+
+// Set by the signal handler, read by the event wait on the GUI thread.
+volatile std::sig_atomic_t EndRequested = 0;
+
+void OnEndingSignal(int)
+{
+    EndRequested = 1;
+}
+
+void InstallEndingSignals()
+{
+    auto& s = State();
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal of the same kind, while the first one's close is under way, ends the
+    // program at once, as it would without the handler.
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    // A signal that the starter chose to ignore (nohup, a shell without job control) stays
+    // ignored, as in every other program.
+    for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
+        sigaction(EndingSignals[i], nullptr, &s.previousHandlers[i]);
+        if (s.previousHandlers[i].sa_handler != SIG_IGN)
+            sigaction(EndingSignals[i], &action, nullptr);
+    }
+    s.handlersInstalled = true;
+}
+
+void RestoreEndingSignals()
+{
+    auto& s = State();
+    if (!s.handlersInstalled)
+        return;
+    for (std::size_t i = 0; i < std::size(EndingSignals); ++i)
+        sigaction(EndingSignals[i], &s.previousHandlers[i], nullptr);
+    s.handlersInstalled = false;
+}
+
+// SDL falls back on drivers that show nothing (off-screen, dummy) when no display answers; the
+// program would then click on unseen. Those are taken only when asked for by name.
+bool ShowsOnAScreen(const char* driver)
+{
+    return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+std::string DisplayNotReached()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string why;
+    if ((!display || !*display) && (!wayland || !*wayland))
+        why = "DISPLAY is not set";
+    else if (display && *display)
+        why = std::string("DISPLAY ") + display + " does not answer";
+    else
+        why = std::string("WAYLAND_DISPLAY ") + wayland + " does not answer";
+    return "Cannot reach a display (" + why + ")";
 }
 
 void ReapChildren()
@@ -89,6 +173,139 @@ void ApplyIconName()
     XFlush(display);
 }
 
+// The classic default frame of a sizeable window: a 4-pixel border and a title bar. Used where no
+// window manager says what it adds (plain X servers, window managers that do not answer).
+constexpr backend::Insets ClassicFrame{4, 23, 4, 4};
+
+// Reads a window's _NET_FRAME_EXTENTS (left, right, top, bottom), if it has them.
+std::optional<backend::Insets> ReadFrameExtents(Display* display, Window window, Atom extents)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<backend::Insets> result;
+    if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4) {
+        const auto* v = reinterpret_cast<const long*>(data);
+        result = backend::Insets{static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[2]),
+                                 static_cast<std::int32_t>(v[1]), static_cast<std::int32_t>(v[3])};
+    }
+    if (data)
+        XFree(data);
+    return result;
+}
+
+// Whether a window manager that follows the extended window manager hints runs, and says that
+// it answers requests for frame extents.
+bool ManagerAnswersFrameRequests(Display* display, Atom request)
+{
+    const Window root = DefaultRootWindow(display);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    bool running = XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                      &after, &data) == Success &&
+                   type == XA_WINDOW && count == 1;
+    if (data)
+        XFree(data);
+    if (!running)
+        return false;
+    data = nullptr;
+    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+    bool answers = false;
+    if (XGetWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        type == XA_ATOM && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        answers = std::find(atoms, atoms + count, request) != atoms + count;
+    }
+    if (data)
+        XFree(data);
+    return answers;
+}
+
+// Asks the window manager, before any window of ours is mapped, what frame it would put around a
+// window: a window that is never mapped carries the request (_NET_REQUEST_FRAME_EXTENTS), and the
+// manager answers by setting its _NET_FRAME_EXTENTS. Empty when no manager runs or none answers
+// within half a second. SDL's connection to the display is reachable only through a window of its
+// own, so the question goes through a short connection of its own.
+std::optional<backend::Insets> AskFrameExtents()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return std::nullopt;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    std::optional<backend::Insets> result;
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    if (ManagerAnswersFrameRequests(display, request)) {
+        const Window root = DefaultRootWindow(display);
+        const Window probe = XCreateSimpleWindow(display, root, 0, 0, 134, 460, 0, 0, 0);
+        XSelectInput(display, probe, PropertyChangeMask);
+        XEvent ask{};
+        ask.xclient.type = ClientMessage;
+        ask.xclient.window = probe;
+        ask.xclient.message_type = request;
+        ask.xclient.format = 32;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ask);
+        XFlush(display);
+        const Uint64 deadline = SDL_GetTicks64() + 500;
+        while (!result) {
+            while (!result && XPending(display) > 0) {
+                XEvent e;
+                XNextEvent(display, &e);
+                if (e.type == PropertyNotify && e.xproperty.window == probe && e.xproperty.atom == extents)
+                    result = ReadFrameExtents(display, probe, extents);
+            }
+            const Uint64 now = SDL_GetTicks64();
+            if (result || now >= deadline)
+                break;
+            pollfd fd{ConnectionNumber(display), POLLIN, 0};
+            poll(&fd, 1, static_cast<int>(deadline - now));
+        }
+        XDestroyWindow(display, probe);
+    }
+    XCloseDisplay(display);
+    return result;
+}
+
+// The main window's X11 connection and window, when it has them.
+bool X11Window(Display*& display, Window& window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!State().window || !SDL_GetWindowWMInfo(State().window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    window = info.info.x11.window;
+    return true;
+}
+
+// After the window manager mapped the window: if the client area did not land where the form
+// asked (a manager whose frame differs from the one it announced, or one that places windows
+// by its own rule), it is moved there once. SDL moves a managed window by the frame it has read.
+void PlaceMappedClient()
+{
+    auto& s = State();
+    Display* display = nullptr;
+    Window window = 0;
+    if (!X11Window(display, window))
+        return;
+    XSync(display, False);
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return;
+    if (x != s.requestedClient.left || y != s.requestedClient.top)
+        SDL_SetWindowPosition(s.window, s.requestedClient.left, s.requestedClient.top);
+}
+
 }  // namespace
 
 namespace backend {
@@ -104,9 +321,18 @@ void Init()
     // images; an OpenGL renderer behind the window surface would cost a software rasteriser's
     // start-up and threads for nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The ending signals are the backend's own: they become close requests (WaitEvents).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
-        throw tk::Exception(std::string("Cannot open the display: ") + SDL_GetError());
+        throw tk::Exception(DisplayNotReached() + ": " + SDL_GetError());
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((!asked || !*asked) && !ShowsOnAScreen(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        throw tk::Exception(DisplayNotReached());
+    }
     s.initialised = true;
+    EndRequested = 0;
+    InstallEndingSignals();
     s.counterStart = SDL_GetPerformanceCounter();
     s.counterFrequency = SDL_GetPerformanceFrequency();
     // No audio device means silence and a retry, never a failure of the beat.
@@ -123,6 +349,9 @@ void Shutdown()
     DestroyMainWindow();
     ReapChildren();
     SDL_Quit();
+    RestoreEndingSignals();
+    s.frame.reset();
+    s.managedFrame = false;
     s.initialised = false;
 }
 
@@ -143,7 +372,14 @@ void CreateMainWindow(const Rect& client)
     auto& s = State();
     if (s.window)
         return;
-    s.window = SDL_CreateWindow(s.caption.c_str(), client.left, client.top, client.width, client.height,
+    // A window manager places the outer corner of its frame where a new window asks to be (the
+    // default gravity), so the client area lands one frame further in: the window asks for the
+    // frame's corner. Without a manager the window is where it asks.
+    const Insets frame = FrameInsets();
+    const int x = s.managedFrame ? client.left - frame.left : client.left;
+    const int y = s.managedFrame ? client.top - frame.top : client.top;
+    s.requestedClient = client;
+    s.window = SDL_CreateWindow(s.caption.c_str(), x, y, client.width, client.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!s.window)
         throw tk::Exception(std::string("Cannot create the window: ") + SDL_GetError());
@@ -164,6 +400,7 @@ void ShowMainWindow()
     if (!s.window)
         return;
     SDL_ShowWindow(s.window);
+    PlaceMappedClient();
     ApplyIconName();
 }
 
@@ -172,6 +409,7 @@ void SetWindowClientRect(const Rect& client)
     auto& s = State();
     if (!s.window)
         return;
+    s.requestedClient = client;
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(s.window, &x, &y);
     SDL_GetWindowSize(s.window, &w, &h);
@@ -183,8 +421,16 @@ void SetWindowClientRect(const Rect& client)
 
 Insets FrameInsets()
 {
-    // The classic default frame of a sizeable window: a 4-pixel border and a title bar.
-    return Insets{4, 23, 4, 4};
+    // The window manager's own frame when one runs and says what it adds, else the classic one.
+    auto& s = State();
+    if (!s.initialised)
+        return ClassicFrame;
+    if (!s.frame) {
+        const std::optional<Insets> asked = AskFrameExtents();
+        s.managedFrame = asked.has_value();
+        s.frame = asked.value_or(ClassicFrame);
+    }
+    return *s.frame;
 }
 
 void SetCaption(std::string_view caption)
@@ -326,13 +572,33 @@ bool Translate(const SDL_Event& in, Event& out)
 
 }  // namespace
 
+namespace {
+
+// An ending signal that arrived is handed on once, as a close request.
+bool DeliverEndRequest(EventSink& sink)
+{
+    if (!EndRequested)
+        return false;
+    EndRequested = 0;
+    Event close;
+    close.kind = Event::Kind::Close;
+    sink.HandleEvent(close);
+    return true;
+}
+
+}  // namespace
+
 void WaitEvents(std::uint32_t timeoutMs, EventSink& sink)
 {
     ReapChildren();
     State().audio.Poll(TickCount());
+    if (DeliverEndRequest(sink))
+        return;
     SDL_Event e;
     const int timeout = timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(timeoutMs);
-    if (!SDL_WaitEventTimeout(&e, timeout))
+    // A signal during the wait cuts it short; the request is handed on after it.
+    const bool got = SDL_WaitEventTimeout(&e, timeout) != 0;
+    if (DeliverEndRequest(sink) || !got)
         return;
     // A window edge dragged by the user sends a flood of sizes; only the last one of a run
     // matters, and each one costs a rebuild of the frame store.
@@ -414,6 +680,27 @@ tk::TSettingsStore& Settings()
     if (!s.settings)
         s.settings = std::make_unique<tk::TFileSettingsStore>();
     return *s.settings;
+}
+
+std::int32_t DisplayCount()
+{
+    const int n = SDL_GetNumVideoDisplays();
+    return n > 0 ? n : 0;
+}
+
+Rect DisplayBounds(std::int32_t index)
+{
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(index, &r) != 0)
+        return Rect{};
+    return Rect{r.x, r.y, r.w, r.h};
+}
+
+void SetWindowMinimumClientSize(std::int32_t width, std::int32_t height)
+{
+    auto& s = State();
+    if (s.window)
+        SDL_SetWindowMinimumSize(s.window, std::max(width, 1), std::max(height, 1));
 }
 
 }  // namespace backend

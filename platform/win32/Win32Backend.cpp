@@ -8,7 +8,8 @@
 // button; the wait for messages until the next timer is due; the system's tick count at 1 ms
 // resolution; the screen width and the button-face colour from the system; the error display as
 // a message box; the click with PlaySoundA from the program's own "WAVE" resources; help with
-// ShellExecuteA; the settings in the registry under HKEY_CURRENT_USER.
+// ShellExecuteA; the settings in the registry under HKEY_CURRENT_USER; the displays from the
+// monitors; the window's smallest size as its minimum tracking size.
 // Does not implement: placing the click at its due tick (PlaySoundA plays when it is asked, so
 // the due tick is ignored); timers while the user drags or sizes the window (Windows runs its
 // own modal loop then, and the toolkit's timers fire again when it ends).
@@ -45,6 +46,9 @@ struct Win32State {
     HICON icon = nullptr;
     // Set while the backend itself moves or sizes the window: the form already knows.
     bool settingBounds = false;
+    // The smallest client area the form shows its whole layout in; 0 until the form says.
+    LONG minClientWidth = 0;
+    LONG minClientHeight = 0;
     tk::TWin32Surface surface;
     std::vector<backend::Event> events;
     std::unique_ptr<tk::TWin32RegistryStore> settings;
@@ -88,11 +92,13 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         // The surface covers the whole client area; erasing first would only flicker.
         return 1;
     case WM_GETMINMAXINFO: {
-        // The form's own constraints decide how small the window may be, not the system's
-        // minimum tracking size.
+        // The form decides how small the window may be, not the system's minimum tracking
+        // size: the client area that shows its whole layout, in its frame.
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize.x = 1;
-        info->ptMinTrackSize.y = 1;
+        RECT r{0, 0, s.minClientWidth, s.minClientHeight};
+        const bool framed = (s.minClientWidth > 0 || s.minClientHeight > 0) && AdjustWindowRectEx(&r, MainStyle, FALSE, 0);
+        info->ptMinTrackSize.x = framed ? r.right - r.left : 1;
+        info->ptMinTrackSize.y = framed ? r.bottom - r.top : 1;
         return 0;
     }
     case WM_SYSCOMMAND:
@@ -474,6 +480,56 @@ tk::TSettingsStore& Settings()
     if (!s.settings)
         s.settings = std::make_unique<tk::TWin32RegistryStore>();
     return *s.settings;
+}
+
+namespace {
+
+// The monitors' rectangles, the primary one first.
+std::vector<Rect> Monitors()
+{
+    std::vector<Rect> found;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof(info);
+            if (GetMonitorInfoW(monitor, &info)) {
+                auto& list = *reinterpret_cast<std::vector<Rect>*>(data);
+                const RECT& m = info.rcMonitor;
+                const Rect r{m.left, m.top, m.right - m.left, m.bottom - m.top};
+                if (info.dwFlags & MONITORINFOF_PRIMARY)
+                    list.insert(list.begin(), r);
+                else
+                    list.push_back(r);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    if (found.empty())
+        found.push_back(Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+    return found;
+}
+
+}  // namespace
+
+std::int32_t DisplayCount()
+{
+    return static_cast<std::int32_t>(Monitors().size());
+}
+
+Rect DisplayBounds(std::int32_t index)
+{
+    const std::vector<Rect> monitors = Monitors();
+    if (index < 0 || static_cast<std::size_t>(index) >= monitors.size())
+        return Rect{};
+    return monitors[static_cast<std::size_t>(index)];
+}
+
+void SetWindowMinimumClientSize(std::int32_t width, std::int32_t height)
+{
+    auto& s = State();
+    s.minClientWidth = width;
+    s.minClientHeight = height;
 }
 
 }  // namespace backend

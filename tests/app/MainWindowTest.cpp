@@ -193,6 +193,64 @@ TEST_F(MainWindowTest, ResizeKeepsThePanelAtTheBottomAndTheButtonsAnchored)
     }
 }
 
+// One resize by the user (a maximise, a snap) gives the control the same size as a slow drag to
+// the same client area: the width the alignment asks for, within the limit that the new height
+// allows, and a store that follows it.
+TEST_F(MainWindowTest, OneStepResizeFillsTheClientAsFarAsTheNewHeightAllows)
+{
+    TFormTempa& f = Create();
+    f.Show();
+    struct Case {
+        std::int32_t clientWidth, clientHeight;
+        std::int32_t width, height;
+    };
+    const Case cases[] = {
+        {1110, 582, 1110, 560},  // the widest control, in one step from the layout's size
+        {1110, 583, 1110, 560},  // one row more than the tallest control needs
+        {1000, 500, 946, 478},   // wider than the new height allows: twice the height less 10
+        {900, 433, 812, 411},    // the height stays: its limit stays
+        {126, 433, 126, 411},    // back to the layout's size
+        {700, 300, 546, 278},    // lower and wider at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.clientWidth) + " x " + std::to_string(c.clientHeight));
+        backend::Event e;
+        e.kind = backend::Event::Kind::Resized;
+        e.width = c.clientWidth;
+        e.height = c.clientHeight;
+        headless::Queue(e);
+        headless::Pump();
+        ASSERT_EQ(f.ClientWidth(), c.clientWidth);
+        ASSERT_EQ(f.ClientHeight(), c.clientHeight);
+        EXPECT_EQ(f.Tempa->GetWidth(), c.width);
+        EXPECT_EQ(f.Tempa->GetHeight(), c.height);
+        EXPECT_EQ(f.Tempa->PositionCount(), c.width - 13);
+        EXPECT_EQ(f.Tempa->Constraints().GetMaxWidth(), 2 * c.height - 10);
+        EXPECT_EQ(f.PanelButtons->GetTop(), c.clientHeight - 22);
+    }
+}
+
+// The window system is told the smallest client area that shows the whole layout, so that the
+// window cannot be shrunk to a sliver: the form's minimum width in its frame, and the control's
+// minimum height above the button row.
+TEST_F(MainWindowTest, TheWindowSystemKnowsTheSmallestClientThatShowsTheLayout)
+{
+    struct Case {
+        backend::Insets frame;
+        std::int32_t width, height;
+    };
+    const Case cases[] = {{{4, 23, 4, 4}, 126, 127}, {{1, 20, 1, 1}, 132, 127}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame.left) + "-pixel border");
+        headless::Get().insets = c.frame;
+        Create().Show();
+        EXPECT_EQ(headless::Get().minClientWidth, c.width);
+        EXPECT_EQ(headless::Get().minClientHeight, c.height);
+        EndRun();
+        NewApplication();
+    }
+}
+
 // A window class whose construction fails, to run the entry's error path on a real
 // application object.
 class TFailingForm : public tk::TForm {

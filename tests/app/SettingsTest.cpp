@@ -314,28 +314,53 @@ TEST_F(SettingsTest, AFlagIsTrueForEveryValueButZero)
     }
 }
 
-TEST_F(SettingsTest, StoredBoundsAreAppliedAsTheyAreWithinWhatAWindowCanHave)
+// Stored bounds are applied while the window's title bar can still be grabbed on some display:
+// the middle row of the title bar (23 rows in the classic frame) lies on a display for 40
+// pixels at least. Otherwise the window is placed as a first start places it, centred on the
+// primary display at top 106. A size larger than the largest display is cut to it.
+TEST_F(SettingsTest, StoredBoundsKeepTheTitleBarOnADisplayAndTheSizeWithinTheLargest)
 {
     constexpr std::int32_t Big = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t Small = std::numeric_limits<std::int32_t>::min();
+    const std::vector<backend::Rect> one{{0, 0, 1280, 1024}};
+    // A second, larger display to the right of the primary one.
+    const std::vector<backend::Rect> two{{0, 0, 1280, 1024}, {1280, -200, 1920, 1080}};
     struct Case {
         const char* name;
+        std::vector<backend::Rect> displays;
         std::int32_t top, left, height, width;
         std::int32_t seenTop, seenLeft, seenHeight, seenWidth;
     };
     const Case cases[] = {
-        {"on screen", 10, 20, 600, 300, 10, 20, 600, 300},
-        {"off every screen", -3000, 5000, 460, 134, -3000, 5000, 460, 134},
+        {"on screen", one, 10, 20, 600, 300, 10, 20, 600, 300},
+        {"off every screen", one, 4000, 5000, 460, 134, 106, 573, 460, 134},
+        {"far left", one, 100, -3000, 460, 134, 106, 573, 460, 134},
+        // 40 pixels of the title bar on the display are enough; 39 are not.
+        {"40 pixels at the left edge", one, 100, -94, 460, 134, 100, -94, 460, 134},
+        {"39 pixels at the left edge", one, 100, -95, 460, 134, 106, 573, 460, 134},
+        {"40 pixels at the right edge", one, 100, 1240, 460, 134, 100, 1240, 460, 134},
+        {"39 pixels at the right edge", one, 100, 1241, 460, 134, 106, 573, 460, 134},
+        // The middle row of the title bar (row 11) on the display, or just above it.
+        {"title bar half above the top", one, -11, 20, 460, 134, -11, 20, 460, 134},
+        {"title bar above the top", one, -12, 20, 460, 134, 106, 573, 460, 134},
+        {"title bar at the bottom", one, 1012, 20, 460, 134, 1012, 20, 460, 134},
+        {"title bar below the bottom", one, 1013, 20, 460, 134, 106, 573, 460, 134},
+        {"on the second display", two, -150, 2000, 460, 134, -150, 2000, 460, 134},
+        {"above the second display", two, -250, 2000, 460, 134, 106, 573, 460, 134},
+        // Larger than every display: cut to the widest and the tallest, then placed.
+        {"larger than every display", two, 0, 0, 3000, 4000, 0, 0, 1080, 1920},
+        {"larger than the one display", one, 0, 0, 3000, 4000, 0, 0, 1024, 1280},
         // The window's own minimum width acts after the width is applied.
-        {"narrower than the minimum", 106, 297, 460, 50, 106, 297, 460, 134},
+        {"narrower than the minimum", one, 106, 297, 460, 50, 106, 297, 460, 134},
         // Sizes below zero are no size at all; the minimum width still holds.
-        {"negative sizes", 106, 297, -5, -5, 106, 297, 0, 134},
-        {"most negative", Small, Small, Small, Small, -32768, -32768, 0, 134},
-        {"largest", Big, Big, Big, Big, 32767, 32767, 4096, 4096},
-        {"a 4K screen", 0, 0, 2160, 3840, 0, 0, 2160, 3840},
+        {"negative sizes", one, 106, 297, -5, -5, 106, 297, 0, 134},
+        {"most negative", one, Small, Small, Small, Small, 106, 573, 0, 134},
+        {"largest", one, Big, Big, Big, Big, 106, 0, 1024, 1280},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        headless::Get().displays = c.displays;
+        headless::Get().screenWidth = c.displays[0].width;
         Stored s;
         s.top = c.top;
         s.left = c.left;
@@ -359,8 +384,12 @@ TEST_F(SettingsTest, StoredBoundsAreAppliedAsTheyAreWithinWhatAWindowCanHave)
         // What the window writes back at the end starts the next run the same way.
         EndRun();
         EXPECT_EQ(StoredValue("Width")->Data, DwordBytes(c.seenWidth));
+        EXPECT_EQ(StoredValue("Left")->Data, DwordBytes(c.seenLeft));
         NewApplication();
-        EXPECT_EQ(Create().GetWidth(), c.seenWidth);
+        TFormTempa& again = Create();
+        EXPECT_EQ(again.GetWidth(), c.seenWidth);
+        EXPECT_EQ(again.GetLeft(), c.seenLeft);
+        EXPECT_EQ(again.GetTop(), c.seenTop);
         EndRun();
         ASSERT_TRUE(Store().DeleteKey(Key));
         NewApplication();

@@ -198,3 +198,38 @@ TEST_F(SwingTest, SwingOnWhileStoppedSwingsSilently)
     EXPECT_TRUE(seen.count(100));
     EXPECT_GT(seen.size(), 20u);
 }
+
+// The rod far right in the widest store predicts a position beyond three times the count of a
+// much narrower one. One resize to that size must not leave the store unpainted: within a second
+// every frame of the new store is painted and the swing shows them.
+TEST_F(SwingTest, NarrowingWhileTheRodLeansRightSwingsInTheNewStore)
+{
+    struct Case {
+        std::int32_t width, height;
+    };
+    // 126 x 411 is the layout's size; 360 is the widest whose count 347 still lies below a
+    // third of the prediction.
+    for (const Case c : {Case{126, 411}, Case{213, 300}, Case{360, 560}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        tempa->SetHeight(560);
+        tempa->SetWidth(1110);
+        ASSERT_EQ(tempa->PositionCount(), 1097);
+        tempa->SetBeat(true);
+        const std::int32_t restart = static_cast<std::int32_t>(Tick() - 1000u) + 1000;  // in a second
+        At(restart);
+        tempa->TimerStrikeTimer(tempa);
+        for (const std::int32_t since : {440, 470}) {
+            At(restart + since);
+            tempa->TimerBlikTimer(tempa);
+        }
+        ASSERT_GT(tempa->NextPosition(), 3 * (c.width - 13));
+
+        tempa->SetBounds(0, 0, c.width, c.height);
+        ASSERT_EQ(tempa->GetWidth(), c.width);
+        ASSERT_EQ(tempa->GetHeight(), c.height);
+        headless::RunFor(1000);
+        EXPECT_EQ(CountDrawn(), tempa->PositionCount() + 1);
+        EXPECT_GE(ShownFrame(), 0);
+        EXPECT_TRUE(StoreConsistent(*tempa));
+    }
+}
