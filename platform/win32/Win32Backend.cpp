@@ -7,11 +7,12 @@
 // also repaints the window after it was covered; mouse input with SetCapture for the left
 // button; the wait for messages until the next timer is due; the system's tick count at 1 ms
 // resolution; the screen width and the button-face colour from the system; the error display as
-// a message box; the click with PlaySoundA from the program's own "WAVE" resources; help with
+// a message box; the click through waveOut and the click engine, on the beat's own grid, or with
+// PlaySoundA from the program's own "WAVE" resources while no device opens; help with
 // ShellExecuteA; the settings in the registry under HKEY_CURRENT_USER; the displays from the
 // monitors; the window's smallest size as its minimum tracking size.
-// Does not implement: placing the click at its due tick (PlaySoundA plays when it is asked, so
-// the due tick is ignored); timers while the user drags or sizes the window (Windows runs its
+// Does not implement: placing a click played by PlaySoundA at its due tick (it plays when it is
+// asked); timers while the user drags or sizes the window (Windows runs its
 // own modal loop then, and the toolkit's timers fire again when it ends).
 
 #include <cstring>
@@ -21,7 +22,9 @@
 
 #include "platform/Exception.h"
 #include "platform/backend/Backend.h"
+#include "platform/resources/Resources.h"
 #include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Audio.h"
 #include "platform/win32/Win32MessageTranslator.h"
 #include "platform/win32/Win32RegistryStore.h"
 #include "platform/win32/Win32Surface.h"
@@ -52,6 +55,7 @@ struct Win32State {
     tk::TWin32Surface surface;
     std::vector<backend::Event> events;
     std::unique_ptr<tk::TWin32RegistryStore> settings;
+    tk::TWin32Audio audio;
 };
 
 Win32State& State()
@@ -233,6 +237,9 @@ void Init()
                                           nullptr, nullptr, s.instance, nullptr);
     if (!s.applicationWindow)
         throw tk::Exception("Cannot create the application window");
+    // Without a device each click is played by PlaySoundA as its beat asks for it.
+    if (const auto klic = tk::FindResource("KLIC5", "WAVE"))
+        s.audio.Open(*klic);
 }
 
 void Shutdown()
@@ -240,6 +247,7 @@ void Shutdown()
     auto& s = State();
     if (!s.initialised)
         return;
+    s.audio.Close();
     DestroyMainWindow();
     if (s.applicationWindow)
         DestroyWindow(s.applicationWindow);
@@ -400,6 +408,7 @@ void CaptureMouse(bool capture)
 void WaitEvents(std::uint32_t timeoutMs, EventSink& sink)
 {
     auto& s = State();
+    s.audio.Poll(TickCount());
     if (s.events.empty()) {
         // MWMO_INPUTAVAILABLE returns at once when messages already wait in the queue.
         const DWORD timeout = timeoutMs >= INFINITE ? INFINITE - 1 : timeoutMs;
@@ -443,14 +452,19 @@ void ShowMessage(std::string_view title, std::string_view message)
     MessageBoxW(s.window, Wide(message).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
-void SetClickTrack(std::string_view, const ClickTrack&)
+void SetClickTrack(std::string_view name, const ClickTrack& track)
 {
-    // PlaySoundA has no sample clock to place a grid on: each click is played when its beat's
-    // handler asks for it (PlaySound below, on the track or not).
+    if (auto* engine = State().audio.GetEngine(); engine && name == "KLIC5") {
+        engine->SetSound(track.sound);
+        engine->SetBeat(track.running, track.firstDueTick, track.intervalMs);
+    }
 }
 
-void PlaySound(std::string_view name, std::uint32_t, bool)
+void PlaySound(std::string_view name, std::uint32_t, bool onTrack)
 {
+    // With a device open the click engine has placed the track's clicks on its grid already.
+    if (onTrack && name == "KLIC5" && State().audio.GetOpen())
+        return;
     // The name is copied into a fixed buffer: this runs on every beat and allocates nothing.
     char buffer[64];
     if (name.empty() || name.size() >= sizeof(buffer) || name.find('\0') != std::string_view::npos)

@@ -13,6 +13,8 @@
 #   --restart-server S kill the sound server S seconds in and start it again a second later
 #   --driver NAME      SDL_AUDIODRIVER for the program (default pulseaudio; dummy to compare CPU)
 #   --max-deviation N  exit 1 when the spacing strays more than N samples (default: report only)
+#   --wine EXE         run the Windows program EXE under Wine instead (its own Wine prefix; the
+#                      tempo goes into the registry; Wine's PulseAudio driver plays into the server)
 #   --keep DIR         keep the recording and logs in DIR
 # It starts its own Xvfb and sound server and touches no settings of the user. With
 # --restart-server, the statistics are those of the clicks after the server came back.
@@ -21,7 +23,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 program=$root/build/default/app/metronome
 wmclose=$root/build/default/tools/wmclose/wmclose
-tempo=60 seconds=20 resize= load= restart= driver=pulseaudio maxdev= keep=
+tempo=60 seconds=20 resize= load= restart= driver=pulseaudio maxdev= keep= wineexe=
 while [ $# -gt 0 ]; do
     case $1 in
     --program) program=$2; shift 2 ;;
@@ -34,6 +36,7 @@ while [ $# -gt 0 ]; do
     --driver) driver=$2; shift 2 ;;
     --max-deviation) maxdev=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
+    --wine) wineexe=$(realpath "$2"); shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -43,6 +46,7 @@ pid= parec= resizer= loader=
 cleanup() {
     for p in $resizer $loader $pid $parec; do kill "$p" 2>/dev/null || true; done
     [ -n "$loader" ] && pkill -P "$loader" 2>/dev/null || true
+    [ -n "$wineexe" ] && { wineserver -k 2>/dev/null || true; }
     stop_pulse
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
     if [ -n "$keep" ]; then mkdir -p "$keep" && cp -r "$work"/. "$keep"/; fi
@@ -68,9 +72,18 @@ interval=$(python3 -c "import sys; print(int(60000 / float(sys.argv[1])) if floa
 parec --device=clicks.monitor --rate=48000 --channels=1 --format=s16le --raw \
     >"$work/clicks.raw" 2>"$work/parec.log" &
 parec=$!
-HOME="$work/home" XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=$driver \
-    "$program" >"$work/program.log" 2>&1 &
-pid=$!
+if [ -n "$wineexe" ]; then
+    export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    wineboot -i >/dev/null 2>&1
+    hex=$(python3 -c "import struct, sys; print(struct.pack('<d', float(sys.argv[1])).hex())" "$tempo")
+    wine reg add 'HKCU\Software\Lumko\Tempa' /v Frequency /t REG_BINARY /d "$hex" /f >/dev/null 2>&1
+    (cd "$work" && exec wine "$wineexe") >"$work/program.log" 2>&1 &
+    pid=$!
+else
+    HOME="$work/home" XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=$driver \
+        "$program" >"$work/program.log" 2>&1 &
+    pid=$!
+fi
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '/min$' | head -n1)
 start_ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
 start_time=$(date +%s.%N)
