@@ -58,6 +58,8 @@ struct State {
     std::vector<SoundRequest> sounds;
     std::vector<ShellRequest> shell;
     std::vector<std::pair<std::string, std::string>> messages;
+    // The application's side of the event loop, as a backend with modal loops of its own uses it.
+    backend::LoopClient* loopClient = nullptr;
 };
 
 // The backend's one state; tests read and script it.

@@ -217,4 +217,10 @@ tk::TSettingsStore& Settings()
     return *headless::Instance().settings;
 }
 
+// Nothing holds the thread of a test; the client is kept for the tests to run it.
+void SetLoopClient(LoopClient* client)
+{
+    Get().loopClient = client;
+}
+
 }  // namespace backend

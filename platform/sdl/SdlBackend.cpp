@@ -407,4 +407,8 @@ tk::TSettingsStore& Settings()
     return *s.settings;
 }
 
+// On X11 the window manager moves and sizes the window without holding the program's thread, so
+// the event loop keeps running and the loop client is not needed.
+void SetLoopClient(LoopClient*) {}
+
 }  // namespace backend
