@@ -57,6 +57,8 @@ struct TLoopWatch {
     int PictureChanges = 0;
     int KeysSent = 0;
     std::int32_t HeightAtStart = 0;
+    // Set from the program's side to end the loop at the next message.
+    bool EndNow = false;
 
     // Read just before the loop is ended, from inside it.
     int BeatsInside = 0;
@@ -157,7 +159,7 @@ void Observe(const MSG& msg)
         ++w.KeysSent;
         return;
     }
-    if (SeenEnough(w) || GetTickCount() - w.Start > DeadlineMs)
+    if (w.EndNow || SeenEnough(w) || GetTickCount() - w.Start > DeadlineMs)
         EndLoop(w);
 }
 
@@ -171,10 +173,11 @@ LRESULT CALLBACK MessageFilter(int code, WPARAM wParam, LPARAM lParam)
 // Keeps messages coming through the modal loop, so that the hook runs even when nothing else does.
 void CALLBACK Heartbeat(HWND, UINT, UINT_PTR, DWORD) {}
 
-class Win32ModalLoop : public testing::TestWithParam<TLoopCase>
+class Win32ModalLoopTest : public testing::Test
 {
 protected:
-    void SetUp() override
+    // Shows the main window, beating fast and silent, and starts watching for `c`'s loop.
+    void Open(const TLoopCase& c)
     {
         // A size drag shows the window's contents as it goes, as Windows does by default.
         SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
@@ -187,7 +190,7 @@ protected:
         FormTempa->Tempa->OnTempaStrike = [this](tk::TObject*) { ++watch.Beats; };
         FormTempa->Show();
         watch.Window = FindWindowW(L"MetronomeMainWindow", nullptr);
-        watch.Case = GetParam();
+        watch.Case = c;
         Watch = &watch;
         hook = SetWindowsHookExW(WH_MSGFILTER, MessageFilter, nullptr, GetCurrentThreadId());
         heartbeat = SetTimer(nullptr, 0, 50, Heartbeat);
@@ -204,6 +207,25 @@ protected:
         FormTempa = nullptr;
     }
 
+    // Opens the loop as the window system would be asked to, and runs the program's event loop
+    // until the hook has ended it.
+    void RunLoop()
+    {
+        LPARAM where = 0;
+        if (watch.Case.End == TEnd::ButtonUp) {
+            // A press on the middle of the title bar, held.
+            RECT r{};
+            GetWindowRect(watch.Window, &r);
+            where = MAKELPARAM((r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYCAPTION) / 2);
+        } else if (watch.Case.End == TEnd::CloseMenu) {
+            where = ' ';
+        }
+        PostMessageW(watch.Window, WM_SYSCOMMAND, watch.Case.Command, where);
+        const DWORD start = GetTickCount();
+        while (!watch.Ended && GetTickCount() - start < 2 * DeadlineMs)
+            app->HandleMessage(20);
+    }
+
     // Runs the program's event loop for a while.
     void RunFor(DWORD ms)
     {
@@ -218,27 +240,21 @@ protected:
     UINT_PTR heartbeat = 0;
 };
 
+class Win32ModalLoop : public Win32ModalLoopTest, public testing::WithParamInterface<TLoopCase>
+{
+protected:
+    void SetUp() override { Open(GetParam()); }
+};
+
 TEST_P(Win32ModalLoop, TheBeatSwingAndPaintingGoOnInsideIt)
 {
     ASSERT_NE(watch.Window, nullptr);
     ASSERT_NE(hook, nullptr);
     RunFor(300);
+    RunLoop();
+    RunFor(100);
 
     const TLoopCase& c = GetParam();
-    LPARAM where = 0;
-    if (c.End == TEnd::ButtonUp) {
-        // A press on the middle of the title bar, held.
-        RECT r{};
-        GetWindowRect(watch.Window, &r);
-        where = MAKELPARAM((r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYCAPTION) / 2);
-    } else if (c.End == TEnd::CloseMenu) {
-        where = ' ';
-    }
-    PostMessageW(watch.Window, WM_SYSCOMMAND, c.Command, where);
-    const DWORD start = GetTickCount();
-    while (!watch.Ended && GetTickCount() - start < 2 * DeadlineMs)
-        app->HandleMessage(20);
-    RunFor(100);
 
     ASSERT_TRUE(watch.Inside) << "the modal loop never ran";
     ASSERT_TRUE(watch.Ended);
@@ -260,6 +276,39 @@ INSTANTIATE_TEST_SUITE_P(
                     TLoopCase{"SizeFromTheKeyboard", SC_SIZE, TEnd::Escape, true},
                     TLoopCase{"SystemMenu", SC_KEYMENU, TEnd::CloseMenu, false}),
     [](const testing::TestParamInfo<TLoopCase>& info) { return std::string(info.param.Label); });
+
+// An error raised by a beat inside the loop may not pass through the frames of Windows: the loop
+// goes on until the user ends it, the error comes out of the program's event loop after that, and
+// the beat goes on in the next turns.
+TEST_F(Win32ModalLoopTest, AnErrorInsideComesOutOfTheEventLoopOnceItHasEnded)
+{
+    Open(TLoopCase{"MoveFromTheKeyboard", SC_MOVE, TEnd::Escape, false});
+    ASSERT_NE(watch.Window, nullptr);
+    bool thrown = false;
+    FormTempa->Tempa->OnTempaStrike = [&](tk::TObject*) {
+        ++watch.Beats;
+        if (watch.Inside && !thrown) {
+            thrown = true;
+            watch.EndNow = true;
+            throw tk::Exception("beat failed");
+        }
+    };
+    RunFor(300);
+
+    bool caught = false;
+    try {
+        RunLoop();
+    } catch (const tk::Exception& e) {
+        caught = true;
+        EXPECT_EQ(e.Message(), "beat failed");
+        EXPECT_TRUE(watch.Ended) << "the error came out before the loop had ended";
+    }
+    EXPECT_TRUE(caught) << "the error was lost";
+
+    const int beats = watch.Beats;
+    RunFor(700);
+    EXPECT_GT(watch.Beats, beats) << "the beat stopped after the error";
+}
 
 }  // namespace
 
