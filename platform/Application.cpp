@@ -18,8 +18,10 @@ TApplication::~TApplication()
 {
     // The forms go first, while timers, the clock and the backend still serve them.
     DestroyComponents();
-    if (FInitialized)
+    if (FInitialized) {
+        backend::SetLoopClient(nullptr);
         backend::Shutdown();
+    }
     if (Application == this)
         Application = nullptr;
 }
@@ -29,6 +31,7 @@ void TApplication::Initialize()
     if (FInitialized)
         return;
     backend::Init();
+    backend::SetLoopClient(this);
     FInitialized = true;
     FStartTick = backend::TickCount();
     FLastTick = FStartTick;
@@ -146,12 +149,24 @@ void TApplication::HandleMessage(std::uint32_t maxWaitMs)
     ProcessMessages();
     if (FTerminated)
         return;
-    std::uint32_t wait = maxWaitMs;
-    if (const auto next = NextTimerDue()) {
-        const std::int64_t until = *next - Now();
-        wait = until <= 0 ? 0u : static_cast<std::uint32_t>(std::min<std::int64_t>(until, maxWaitMs));
-    }
-    backend::WaitEvents(wait, *this);
+    backend::WaitEvents(MsUntilNextTimer(maxWaitMs), *this);
+}
+
+std::uint32_t TApplication::MsUntilNextTimer(std::uint32_t limit)
+{
+    const auto next = NextTimerDue();
+    if (!next)
+        return limit;
+    const std::int64_t until = *next - Now();
+    return until <= 0 ? 0u : static_cast<std::uint32_t>(std::min<std::int64_t>(until, limit));
+}
+
+std::uint32_t TApplication::RunDue()
+{
+    ProcessMessages();
+    if (!NextTimerDue())
+        return backend::LoopClient::NoTimerDue;
+    return MsUntilNextTimer(backend::LoopClient::NoTimerDue - 1);
 }
 
 void TApplication::HandleEvent(const backend::Event& event)

@@ -17,7 +17,7 @@ namespace tk {
 class TForm;
 class TTimer;
 
-class TApplication : public TComponent, private backend::EventSink {
+class TApplication : public TComponent, private backend::LoopClient {
 public:
     TApplication();
     ~TApplication() override;
@@ -72,6 +72,10 @@ public:
 
 private:
     void HandleEvent(const backend::Event& event) override;
+    // What the backend runs while the window system holds the GUI thread in a modal loop.
+    std::uint32_t RunDue() override;
+    // The milliseconds until the next timer is due, at most `limit`; `limit` when none runs.
+    std::uint32_t MsUntilNextTimer(std::uint32_t limit);
     void FireDueTimers();
     void PaintForms();
     void AddForm(TForm* form);

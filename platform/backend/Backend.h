@@ -125,6 +125,25 @@ void ShellOpen(std::string_view operation, std::string_view file, std::string_vi
 // The per-user settings store (HKEY_CURRENT_USER and its stand-ins).
 tk::TSettingsStore& Settings();
 
+// The event loop's own work, for the time the window system holds the GUI thread in a modal loop
+// of its own (on Windows while the user moves or sizes the window, holds its title bar or has its
+// system menu open): the backend hands the events over and runs the due timers and the painting
+// through it from inside that loop, where WaitEvents cannot return.
+class LoopClient : public EventSink {
+public:
+    // Fires the due timers and paints what changed. Returns the milliseconds until the next
+    // timer is due, or NoTimerDue when none runs.
+    virtual std::uint32_t RunDue() = 0;
+    static constexpr std::uint32_t NoTimerDue = 0xFFFFFFFFu;
+
+protected:
+    ~LoopClient() = default;
+};
+
+// Registers the client once the backend has started, and nullptr before it shuts down. A
+// backend whose window system never holds the GUI thread keeps nothing.
+void SetLoopClient(LoopClient* client);
+
 }  // namespace backend
 
 namespace backend {

@@ -78,6 +78,8 @@ struct State {
     tk::TClickEngine* engine = nullptr;
     std::vector<ShellRequest> shell;
     std::vector<std::pair<std::string, std::string>> messages;
+    // The application's side of the event loop, as a backend with modal loops of its own uses it.
+    backend::LoopClient* loopClient = nullptr;
 };
 
 // The backend's one state; tests read and script it.

@@ -250,4 +250,10 @@ void SetWindowMinimumClientSize(std::int32_t width, std::int32_t height)
     Get().minClientHeight = height;
 }
 
+// Nothing holds the thread of a test; the client is kept for the tests to run it.
+void SetLoopClient(LoopClient* client)
+{
+    Get().loopClient = client;
+}
+
 }  // namespace backend

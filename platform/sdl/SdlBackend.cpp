@@ -703,4 +703,8 @@ void SetWindowMinimumClientSize(std::int32_t width, std::int32_t height)
         SDL_SetWindowMinimumSize(s.window, std::max(width, 1), std::max(height, 1));
 }
 
+// On X11 the window manager moves and sizes the window without holding the program's thread, so
+// the event loop keeps running and the loop client is not needed.
+void SetLoopClient(LoopClient*) {}
+
 }  // namespace backend

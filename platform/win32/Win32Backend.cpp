@@ -10,14 +10,21 @@
 // a message box; the click through waveOut and the click engine, on the beat's own grid, or with
 // PlaySoundA from the program's own "WAVE" resources while no device opens; help with
 // ShellExecuteA; the settings in the registry under HKEY_CURRENT_USER; the displays from the
-// monitors; the window's smallest size as its minimum tracking size.
+// monitors; the window's smallest size as its minimum tracking size; the toolkit's timers,
+// painting and size changes while Windows runs a modal loop of its own (the window moved or
+// sized, its title bar held, its system menu open), served by a Win32 timer set for the next
+// due toolkit timer, so that the beat goes on and the layout follows a size drag as it happens.
 // Does not implement: placing a click played by PlaySoundA at its due tick (it plays when it is
-// asked); timers while the user drags or sizes the window (Windows runs its
-// own modal loop then, and the toolkit's timers fire again when it ends).
+// asked); the toolkit's timers while the error display's message box is open (its loop is not
+// served); an error raised by the toolkit inside a modal loop comes out of WaitEvents only once
+// that loop has ended.
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Exception.h"
@@ -37,6 +44,8 @@ constexpr wchar_t MainClass[] = L"MetronomeMainWindow";
 constexpr DWORD MainStyle = WS_OVERLAPPEDWINDOW;
 // Enough for every event of one pass through the message queue; moves of the mouse are merged.
 constexpr std::size_t EventCapacity = 256;
+// The main window's timer that serves the toolkit while Windows runs a modal loop.
+constexpr UINT_PTR ModalLoopTimer = 1;
 
 struct Win32State {
     bool initialised = false;
@@ -54,8 +63,20 @@ struct Win32State {
     LONG minClientHeight = 0;
     tk::TWin32Surface surface;
     std::vector<backend::Event> events;
+    // Set while the events are being handed over; a hand-over started meanwhile leaves them to it.
+    bool deliveringEvents = false;
     std::unique_ptr<tk::TWin32RegistryStore> settings;
     tk::TWin32Audio audio;
+    // The toolkit's side of the event loop, and how many modal loops of Windows run now (a menu
+    // loop may start a move loop).
+    backend::LoopClient* loopClient = nullptr;
+    int modalLoops = 0;
+    // Set while the toolkit runs from inside a modal loop: a message that arrives meanwhile
+    // (a size the toolkit sets itself, a message box of its own) does not start another turn.
+    bool servingModalLoop = false;
+    // An error of the toolkit inside a modal loop: it must not pass through the frames of
+    // Windows, so WaitEvents raises it once the loop has ended.
+    std::exception_ptr modalLoopFailure;
 };
 
 Win32State& State()
@@ -75,6 +96,100 @@ void QueueEvent(const backend::Event& e)
     events.push_back(e);
 }
 
+// Hands the queued events to sink, in order, including those that its handlers queue meanwhile.
+void DeliverEvents(backend::EventSink& sink)
+{
+    auto& s = State();
+    if (s.deliveringEvents)
+        return;
+    s.deliveringEvents = true;
+    std::size_t i = 0;
+    try {
+        // By index: the list may grow while its events are handled.
+        for (; i < s.events.size(); ++i) {
+            const backend::Event e = s.events[i];
+            sink.HandleEvent(e);
+        }
+    } catch (...) {
+        s.events.erase(s.events.begin(), s.events.begin() + std::ptrdiff_t(i + 1));
+        s.deliveringEvents = false;
+        throw;
+    }
+    s.events.clear();
+    s.deliveringEvents = false;
+}
+
+// One turn of the event loop from inside a modal loop of Windows: the events queued so far, the
+// due timers and the painting; then the main window's timer is set for the next due toolkit timer.
+void ServeModalLoop()
+{
+    auto& s = State();
+    if (s.modalLoops == 0 || !s.loopClient || s.servingModalLoop || s.modalLoopFailure)
+        return;
+    s.servingModalLoop = true;
+    std::uint32_t next = backend::LoopClient::NoTimerDue;
+    try {
+        DeliverEvents(*s.loopClient);
+        next = s.loopClient->RunDue();
+    } catch (...) {
+        s.modalLoopFailure = std::current_exception();
+    }
+    s.servingModalLoop = false;
+    if (!s.window)
+        return;
+    if (next == backend::LoopClient::NoTimerDue || s.modalLoopFailure)
+        KillTimer(s.window, ModalLoopTimer);
+    else
+        SetTimer(s.window, ModalLoopTimer, std::max<UINT>(next, USER_TIMER_MINIMUM), nullptr);
+}
+
+void EnterModalLoop()
+{
+    ++State().modalLoops;
+    ServeModalLoop();
+}
+
+void LeaveModalLoop()
+{
+    auto& s = State();
+    if (s.modalLoops > 0 && --s.modalLoops == 0 && s.window)
+        KillTimer(s.window, ModalLoopTimer);
+}
+
+// The messages that open and close the modal loops of Windows, for both windows; true when the
+// message was one of them.
+bool TrackModalLoop(UINT message)
+{
+    switch (message) {
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
+        EnterModalLoop();
+        return true;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+        LeaveModalLoop();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The system commands whose default handling runs a modal loop: moving, sizing (also from a
+// press on the title bar or the frame) and the system menu. The whole command counts as the
+// loop, so that the wait before a drag begins is served too.
+bool RunsModalLoop(WPARAM command)
+{
+    switch (command & 0xFFF0) {
+    case SC_MOVE:
+    case SC_SIZE:
+    case SC_KEYMENU:
+    case SC_MOUSEMENU:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::wstring Wide(std::string_view text)
 {
     return tk::TWin32Text::Widen(text).value_or(std::wstring());
@@ -83,6 +198,8 @@ std::wstring Wide(std::string_view text)
 LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto& s = State();
+    if (TrackModalLoop(message))
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -111,6 +228,18 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             ShowWindow(s.applicationWindow, SW_MINIMIZE);
             return 0;
         }
+        if (RunsModalLoop(wParam)) {
+            EnterModalLoop();
+            const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+            LeaveModalLoop();
+            return result;
+        }
+        break;
+    case WM_TIMER:
+        if (wParam == ModalLoopTimer) {
+            ServeModalLoop();
+            return 0;
+        }
         break;
     case WM_SIZE:
     case WM_MOVE:
@@ -124,6 +253,9 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             // Closing is the form's decision: the window stays until the form destroys it.
             if (message == WM_CLOSE)
                 return 0;
+            // During a size drag the form lays itself out at once, not when the drag ends.
+            if (message == WM_SIZE || message == WM_MOVE)
+                ServeModalLoop();
         }
         break;
     }
@@ -134,6 +266,9 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto& s = State();
+    // The taskbar entry's system menu runs a menu loop of its own.
+    if (TrackModalLoop(message))
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_SETFOCUS:
         // Activating the taskbar entry activates the main window.
@@ -268,6 +403,8 @@ void Shutdown()
     s.comInitialised = false;
     s.events.clear();
     s.settings.reset();
+    s.modalLoops = 0;
+    s.modalLoopFailure = nullptr;
     s.initialised = false;
 }
 
@@ -426,13 +563,11 @@ void WaitEvents(std::uint32_t timeoutMs, EventSink& sink)
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    if (s.modalLoopFailure)
+        std::rethrow_exception(std::exchange(s.modalLoopFailure, nullptr));
     // The handlers may cause further events (a window that keeps another size): they are
-    // delivered in the same pass, by index, since the list may grow meanwhile.
-    for (std::size_t i = 0; i < s.events.size(); ++i) {
-        const Event e = s.events[i];
-        sink.HandleEvent(e);
-    }
-    s.events.clear();
+    // delivered in the same pass.
+    DeliverEvents(sink);
 }
 
 std::int32_t ScreenWidth()
@@ -544,6 +679,11 @@ void SetWindowMinimumClientSize(std::int32_t width, std::int32_t height)
     auto& s = State();
     s.minClientWidth = width;
     s.minClientHeight = height;
+}
+
+void SetLoopClient(LoopClient* client)
+{
+    State().loopClient = client;
 }
 
 }  // namespace backend

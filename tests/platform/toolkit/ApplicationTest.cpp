@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 #include "platform/SpeedButton.h"
+#include "platform/Timer.h"
 #include "tests/TestApp.h"
 
 using namespace tk;
@@ -173,4 +174,56 @@ TEST_F(HeadlessTest, FormSizeWhosePixelsCannotBeHadLeavesTheFormAsItWas)
     EXPECT_EQ(form->Surface().GetHeight(), form->ClientHeight());
     form->Show();  // and it can still be shown
     EXPECT_TRUE(headless::Get().windowShown);
+}
+
+// What a backend runs from inside a modal loop of its window system: the due timers, each once,
+// the painting, and the time until the next timer is due.
+TEST_F(HeadlessTest, LoopClientRunsWhatIsDueAndTellsWhenTheNextTimerIsDue)
+{
+    backend::LoopClient* client = headless::Get().loopClient;
+    ASSERT_NE(client, nullptr) << "the application registers itself at start-up";
+    EXPECT_EQ(client->RunDue(), backend::LoopClient::NoTimerDue) << "no timer runs";
+
+    int fast = 0, slow = 0;
+    TTimer fastTimer(nullptr);
+    fastTimer.SetInterval(30);
+    fastTimer.SetOnTimer([&](TObject*) { ++fast; });
+    TTimer slowTimer(nullptr);
+    slowTimer.SetInterval(100);
+    slowTimer.SetOnTimer([&](TObject*) { ++slow; });
+
+    struct TStep {
+        std::uint32_t Advance;
+        int Fast, Slow;
+        std::uint32_t Wait;
+    };
+    const TStep steps[] = {
+        {0, 0, 0, 30},   // both just started
+        {10, 0, 0, 20},  // nothing due yet
+        {20, 1, 0, 30},  // the fast one on time
+        {45, 2, 0, 15},  // the fast one late: once, then on from its next grid point
+        {25, 3, 1, 20},  // both at once
+    };
+    for (const TStep& step : steps) {
+        headless::Get().tick += step.Advance;
+        const std::uint32_t wait = client->RunDue();
+        SCOPED_TRACE(testing::Message() << "at " << Tick());
+        EXPECT_EQ(fast, step.Fast);
+        EXPECT_EQ(slow, step.Slow);
+        EXPECT_EQ(wait, step.Wait);
+    }
+
+    TForm* form = nullptr;
+    app->CreateForm(form);
+    form->SetBounds(10, 10, 120, 90);
+    form->Show();
+    form->InvalidateRect(TRect{2, 3, 12, 8});
+    const std::size_t presents = headless::Get().presents.size();
+    client->RunDue();
+    ASSERT_EQ(headless::Get().presents.size(), presents + 1) << "what changed is painted";
+    EXPECT_EQ(headless::Get().presents.back().dirty.left, 2);
+    EXPECT_EQ(headless::Get().presents.back().dirty.width, 10);
+
+    app.reset();
+    EXPECT_EQ(headless::Get().loopClient, nullptr) << "the application takes itself back at the end";
 }
