@@ -1,5 +1,6 @@
 #include "platform/audio/ClickEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tk {
@@ -142,9 +143,11 @@ void TClickEngine::PlaceClicks(std::int64_t endFrame)
             if (!FMap.GetSettled())
                 return;
             double ideal = IdealFrame(FDueMs);
-            // Grid points that passed while nobody could play them (the device was gone or its
-            // clock jumped) are not played late.
-            const double oldest = static_cast<double>(FFrame) - JumpFrames;
+            // A grid point that passed while nobody could play it (the device was gone, or its
+            // clock jumped) is played late when it is nearer to its own beat than to the next;
+            // older ones are not played at all.
+            const double oldest =
+                static_cast<double>(FFrame) - std::max(JumpFrames, static_cast<double>(intervalFrames) / 2);
             if (ideal < oldest) {
                 const auto skipped = static_cast<std::int64_t>(std::ceil((oldest - ideal) / intervalFrames));
                 FDueMs += skipped * FIntervalMs;

@@ -20,7 +20,8 @@
 // or slow), the click moves one frame towards the map, never more, so the swing and the click do
 // not drift apart and the spacing changes by at most one sample. Where they differ by more than
 // JumpMs (an underrun, a suspend, a reopened device), the grid is anchored again, once, and
-// counted; grid points that have passed by then by more than JumpMs are not played late.
+// counted; a grid point that has passed by then is played late if it is nearer to its own beat
+// than to the next, and not at all if it is older.
 //
 // Threads. SetBeat, SetSound, PlayNow, Flush and the counters belong to the GUI thread (the counters
 // may be read anywhere); Render to the audio thread; DeviceStarted to the GUI thread while no

@@ -25,7 +25,7 @@ bool TWin32Audio::Open(std::span<const std::uint8_t> waveFile)
         TClickSound click;
         if (!click.Load(waveFile, DeviceRate))
             return false;
-        // A buffer is played about three buffers after it is handed over: the ones queued before it.
+        // A buffer is played after the ones queued before it.
         FEngine = std::make_unique<TClickEngine>(click.GetSamples(), (BufferCount - 1) * BufferFrames);
         FSamples.assign(static_cast<std::size_t>(BufferCount) * BufferFrames, 0);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The click through waveOut: the same click engine as on Linux, fed by a thread of its own.
 //
-// Implements: one waveOut device (the wave mapper) at 48000 Hz, signed 16-bit, mono; four buffers
+// Implements: one waveOut device (the wave mapper) at 48000 Hz, signed 16-bit, mono; eight buffers
 // of 1024 frames kept queued by an audio thread that waits on the device's event and renders
 // each returned buffer through the click engine, which holds the beat grid and places every
 // click at its frame; a device that fails (unplugged, its server gone) closed and opened again by
@@ -24,7 +24,7 @@ namespace tk {
 
 class TWin32Audio {
 public:
-    static constexpr int BufferCount = 4;
+    static constexpr int BufferCount = 8;
     static constexpr int BufferFrames = 1024;
 
     TWin32Audio() = default;

@@ -13,8 +13,12 @@
 #   --restart-server S kill the sound server S seconds in and start it again a second later
 #   --driver NAME      SDL_AUDIODRIVER for the program (default pulseaudio; dummy to compare CPU)
 #   --max-deviation N  exit 1 when the spacing strays more than N samples (default: report only)
+#   --min-exact F      exit 1 when a click is missing or fewer than the share F of the gaps are exact
 #   --wine EXE         run the Windows program EXE under Wine instead (its own Wine prefix; the
 #                      tempo goes into the registry; Wine's PulseAudio driver plays into the server)
+#   --wine-peer PEER   with --wine: the program runs silent (its click switched off) and PEER, the
+#                      steady click track of tools/waveoutpeer, plays through the same driver
+#                      beside it: the driver's own figure, under the same load
 #   --keep DIR         keep the recording and logs in DIR
 # It starts its own Xvfb and sound server and touches no settings of the user. With
 # --restart-server, the statistics are those of the clicks after the server came back.
@@ -23,7 +27,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 program=$root/build/default/app/metronome
 wmclose=$root/build/default/tools/wmclose/wmclose
-tempo=60 seconds=20 resize= load= restart= driver=pulseaudio maxdev= keep= wineexe=
+tempo=60 seconds=20 resize= load= restart= driver=pulseaudio maxdev= keep= wineexe= peer= minexact=
 while [ $# -gt 0 ]; do
     case $1 in
     --program) program=$2; shift 2 ;;
@@ -35,8 +39,10 @@ while [ $# -gt 0 ]; do
     --restart-server) restart=$2; shift 2 ;;
     --driver) driver=$2; shift 2 ;;
     --max-deviation) maxdev=$2; shift 2 ;;
+    --min-exact) minexact=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
     --wine) wineexe=$(realpath "$2"); shift 2 ;;
+    --wine-peer) peer=$(realpath "$2"); shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -77,6 +83,13 @@ if [ -n "$wineexe" ]; then
     wineboot -i >/dev/null 2>&1
     hex=$(python3 -c "import struct, sys; print(struct.pack('<d', float(sys.argv[1])).hex())" "$tempo")
     wine reg add 'HKCU\Software\Lumko\Tempa' /v Frequency /t REG_BINARY /d "$hex" /f >/dev/null 2>&1
+    if [ -n "$peer" ]; then
+        for name in RunTempa SoundOfImpact Beat; do
+            value=1
+            [ "$name" = SoundOfImpact ] && value=0
+            wine reg add 'HKCU\Software\Lumko\Tempa' /v "$name" /t REG_DWORD /d "$value" /f >/dev/null 2>&1
+        done
+    fi
     (cd "$work" && exec wine "$wineexe") >"$work/program.log" 2>&1 &
     pid=$!
 else
@@ -86,6 +99,9 @@ else
 fi
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '/min$' | head -n1)
 start_ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+if [ -n "$peer" ]; then
+    (cd "$work" && exec wine "$peer" "$interval" "$((seconds + 5))") >"$work/peer.log" 2>&1 &
+fi
 start_time=$(date +%s.%N)
 
 if [ -n "$resize" ]; then
@@ -124,12 +140,12 @@ fi
 end_ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
 end_time=$(date +%s.%N)
 [ -n "$resizer" ] && kill "$resizer" 2>/dev/null && resizer=
-"$wmclose" "$window" || kill "$pid"
-wait "$pid" || true
-pid=
-sleep 0.3
+# The recording ends before the program does: what a closing program's stream plays is not a beat.
 for p in $parec; do kill "$p" 2>/dev/null || true; done
 parec=
+"$wmclose" "$window" 2>/dev/null || kill "$pid"
+wait "$pid" || true
+pid=
 clk=$(getconf CLK_TCK)
 echo "tempo $tempo (interval $interval ms), $seconds s, resize ${resize:-never}, load ${load:-no}, driver $driver"
 awk -v a="$start_ticks" -v b="$end_ticks" -v t0="$start_time" -v t1="$end_time" -v hz="$clk" \
@@ -139,4 +155,5 @@ recording=$work/clicks.raw
 [ -n "$restart" ] && recording=$work/clicks-after-restart.raw
 args=("$recording" --interval "$interval")
 [ -n "$maxdev" ] && args+=(--max-deviation "$maxdev")
+[ -n "$minexact" ] && args+=(--min-exact "$minexact")
 python3 "$root/tools/onsets/onsets.py" "${args[@]}"

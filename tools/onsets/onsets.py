@@ -10,7 +10,9 @@ Usage: onsets.py FILE [--interval MS] [--skip N] [--threshold N] [--gap N] [--li
 
 With --max-deviation (and --interval), the exit status is 1 when the spacing strays from its mean
 by more than N samples, when the mean differs from interval x 48 by more than 0.01 %, or when a
-click is missing between the first and the last.
+click is missing between the first and the last. With --min-exact F, it is 1 when a click is
+missing or fewer than the share F of the gaps lie within one sample of interval x 48 (for a
+driver that runs dry now and then, where the largest deviation is the driver's).
 """
 
 import argparse
@@ -63,6 +65,9 @@ def main():
     p.add_argument("--gap", type=int, default=2400, help="quiet samples that separate two clicks")
     p.add_argument("--list", action="store_true", help="print every onset")
     p.add_argument("--max-deviation", type=float, help="fail beyond this many samples (needs --interval)")
+    p.add_argument("--min-exact", type=float,
+                   help="instead: fail when a click is missing or fewer than this share of the gaps "
+                        "lie within one sample of the interval (needs --interval)")
     a = p.parse_args()
 
     samples, rate = read_samples(a.file)
@@ -83,13 +88,19 @@ def main():
     failed = False
     if a.interval:
         nominal = a.interval * rate / 1000
-        missing = sum(max(0, round(g / nominal) - 1) for g in gaps)
+        # A gap of nearly two intervals or more holds a missing click; a shorter one is a click
+        # that came late.
+        missing = sum(max(0, int(g / nominal + 0.25) - 1) for g in gaps)
+        exact = sum(1 for g in gaps if abs(g - nominal) <= 1) / len(gaps)
         print(f"interval x {rate // 1000}: {nominal:.3f}; mean / that = {mean / nominal:.6f}; "
-              f"missing between the first and the last: {missing}")
+              f"missing between the first and the last: {missing}; "
+              f"gaps within one sample of it: {100 * exact:.1f} %")
         if a.max_deviation is not None:
             failed = worst > a.max_deviation or abs(mean / nominal - 1) > 1e-4 or missing > 0
-    elif a.max_deviation is not None:
-        sys.exit("--max-deviation needs --interval")
+        if a.min_exact is not None:
+            failed = failed or missing > 0 or exact < a.min_exact
+    elif a.max_deviation is not None or a.min_exact is not None:
+        sys.exit("--max-deviation and --min-exact need --interval")
     if failed:
         print("FAIL: the spacing is not exact")
     return 1 if failed else 0

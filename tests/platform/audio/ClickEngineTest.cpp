@@ -271,13 +271,15 @@ TEST(ClickEngine, a_jump_of_the_device_clock_is_anchored_again_once)
         if (std::fabs(real - std::round(real / 400) * 400) <= TClickEngine::DeadBandMs + 2)
             ++onBeat;
     }
-    EXPECT_GE(onBeat, static_cast<int>(onsets.size()) - 1);
+    // Off its beat: the click the device delayed before the jump showed, and the one that the jump
+    // made pass unplayed, which is played late, as it is nearer to its beat than to the next.
+    EXPECT_GE(onBeat, static_cast<int>(onsets.size()) - 2);
+    EXPECT_LE(run.Engine().GetLateCount(), 1u);
     EXPECT_GE(onsets.size(), 23u);
 }
 
 TEST(ClickEngine, a_reopened_device_takes_up_the_beat_where_the_millisecond_clock_has_it)
 {
-    TDevice device{1.0, 1024};
     TClickEngine engine(TestClick(), LatencyFrames);
     engine.SetBeat(true, TDeviceRun::Tick(1000), 500);
     // The first device plays 2 s; then none for 1.2 s; then a new one starts at frame 0.

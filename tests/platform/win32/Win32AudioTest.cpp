@@ -31,16 +31,17 @@ TEST(Win32Audio, PlaysTheBeatItIsToldFromItsOwnThread)
     ASSERT_NE(audio.GetEngine(), nullptr);
     audio.GetEngine()->SetSound(true);
     audio.GetEngine()->SetBeat(true, timeGetTime() + 200, 120);
-    // The GUI thread does nothing for two seconds but look after the device now and then.
+    // The GUI thread does nothing for four seconds but look after the device now and then.
     const DWORD start = timeGetTime();
-    while (timeGetTime() - start < 2000) {
+    while (timeGetTime() - start < 4000) {
         audio.Poll(timeGetTime());
         Sleep(50);
     }
     EXPECT_TRUE(audio.GetOpen());
-    // Beats from 200 ms on, every 120 ms, minus what the device had not played yet.
+    // Beats from 200 ms on, every 120 ms: 32 at most. A device that starts slowly (Wine's takes
+    // a second or more to run at its rate) loses those that fell before its clock settled.
     EXPECT_GE(audio.GetEngine()->GetClickCount(), 10u);
-    EXPECT_LE(audio.GetEngine()->GetClickCount(), 17u);
+    EXPECT_LE(audio.GetEngine()->GetClickCount(), 33u);
     audio.GetEngine()->SetBeat(false, 0, 0);
     audio.Close();
     EXPECT_FALSE(audio.GetOpen());
