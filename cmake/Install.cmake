@@ -6,6 +6,9 @@
 # files, its dependencies found by dpkg-shlibdeps. The package's prefix is the configured
 # CMAKE_INSTALL_PREFIX, so that the folders built into the program (METRONOME_HELP_DIR) and named
 # by the manual page are those the package installs into: the "deb" preset configures /usr.
+#
+# Windows (the mingw cross build): CPack makes a zip of the program, the help document (the
+# README), a short readme and the licence.
 
 include(GNUInstallDirs)
 
@@ -30,7 +33,20 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop metronome that clicks and swings"
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
-if(NOT METRONOME_BACKEND STREQUAL "win32")
+if(METRONOME_BACKEND STREQUAL "win32")
+  install(TARGETS metronome RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshot.png DESTINATION docs)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+  configure_file(${METRONOME_PACKAGING_DIR}/windows/README.txt.in ${METRONOME_PACKAGING_OUT}/README.txt
+                 @ONLY NEWLINE_STYLE WIN32)
+  install(FILES ${METRONOME_PACKAGING_OUT}/README.txt DESTINATION .)
+
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME metronome_${PROJECT_VERSION}_win64)
+  # The zip unpacks into a folder of its own name rather than into the folder it lies in.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
   install(TARGETS metronome RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   configure_file(${METRONOME_PACKAGING_DIR}/linux/metronome.desktop.in

@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/install-deps.sh
-# googletest: no GoogleTest is packaged for mingw-w64, the build compiles it from these sources.
-install_packages mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb xdotool x11-utils imagemagick
+# googletest: no GoogleTest is packaged for mingw-w64, the build compiles it from these sources;
+# python3 reads the zip that the package test makes.
+install_packages mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb xdotool x11-utils imagemagick python3
 
 cmake --preset mingw
 cmake --build --preset mingw

@@ -17,6 +17,12 @@ installed_files() {
     } | LC_ALL=C sort
 }
 
+# The files of the Windows zip, relative to the folder it unpacks into.
+# Usage: zip_files
+zip_files() {
+    printf '%s\n' LICENSE.txt README.md README.txt docs/screenshot.png metronome.exe | LC_ALL=C sort
+}
+
 # Runs the three validators on an installed tree and prints what they say; fails when any of them
 # finds anything (the metadata validator with --strict fails on every issue above pedantic).
 # Usage: validate_installation PREFIX APP_ID
