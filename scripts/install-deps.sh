@@ -15,7 +15,10 @@ install_packages() {
 }
 
 # What building and running the program needs.
-# The configure step also looks for GoogleTest and Google Benchmark, which the preset builds.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev xdg-utils libgtest-dev libbenchmark-dev)
-# What the tests and benchmarks need besides.
-TEST_PACKAGES=(googletest libcairo2-dev xvfb xauth xdotool x11-utils openbox imagemagick sox python3 bc pulseaudio pulseaudio-utils)
+# The configure step also looks for GoogleTest and Google Benchmark, which the preset builds, and
+# zlib, with which the asset generator compresses the icon theme's PNG files.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev xdg-utils libgtest-dev libbenchmark-dev zlib1g-dev)
+# What the tests and benchmarks need besides; the last four check the installation and make the
+# Debian package (the validators, man, dpkg-shlibdeps).
+TEST_PACKAGES=(googletest libcairo2-dev xvfb xauth xdotool x11-utils openbox imagemagick sox python3 bc pulseaudio pulseaudio-utils
+               desktop-file-utils appstream man-db dpkg-dev)

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/install-deps.sh
-# googletest: no GoogleTest is packaged for mingw-w64, the build compiles it from these sources.
+# googletest: no GoogleTest is packaged for mingw-w64, the build compiles it from these sources;
+# python3 reads the zip that the package test makes, and the click recordings.
 # pulseaudio: Wine's PulseAudio driver plays into a private server, so that the waveOut device
 # of the tests and of the program is real.
 install_packages mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb xdotool x11-utils imagemagick \

@@ -4,25 +4,16 @@
 #include <cmath>
 
 #include "tools/assetgen/Assets.h"
+#include "tools/assetgen/IconImage.h"
 
 namespace assetgen {
 
 namespace {
 
 constexpr int kSize = 32;
-constexpr std::uint32_t kClear = 0x00000000;  // 0xAARRGGBB
-constexpr std::uint32_t kBlack = 0xFF000000;
-constexpr std::uint32_t kSilver = 0xFFC0C0C0;
-constexpr std::uint32_t kCream = 0xFFFFFFE8;
-
-struct TArgbImage {
-    std::uint32_t Pixels[kSize][kSize] = {};
-    void Set(int x, int y, std::uint32_t c)
-    {
-        if (x >= 0 && y >= 0 && x < kSize && y < kSize)
-            Pixels[y][x] = c;
-    }
-};
+constexpr std::uint32_t kBlack = kIconBlack;
+constexpr std::uint32_t kSilver = kIconSilver;
+constexpr std::uint32_t kCream = kIconCream;
 
 // The rod's axis runs from the pivot inside the dome out past the top right corner.
 constexpr double kPivotX = 15.5, kPivotY = 28.0, kTipX = 33.0, kTipY = -2.0;
@@ -37,7 +28,7 @@ double DistanceToRod(double x, double y)
     return std::sqrt(px * px + py * py);
 }
 
-void DrawPanel(TArgbImage& image)
+void DrawPanel(TIconImage& image)
 {
     for (int y = 0; y < kSize; ++y)
         for (int x = 8; x <= 23; ++x)
@@ -54,7 +45,7 @@ void DrawPanel(TArgbImage& image)
             image.Set(x, y, kCream);
 }
 
-void DrawRodAndWeight(TArgbImage& image)
+void DrawRodAndWeight(TIconImage& image)
 {
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
@@ -75,7 +66,7 @@ void DrawRodAndWeight(TArgbImage& image)
     }
 }
 
-void DrawDome(TArgbImage& image)
+void DrawDome(TIconImage& image)
 {
     // Half an ellipse standing on the bottom edge: rows 25 to 31, x = 8 to 23 at its foot.
     auto inside = [](int x, int y) {
@@ -94,15 +85,18 @@ void DrawDome(TArgbImage& image)
 
 }  // namespace
 
-TBytes MakeMainIcon()
+TIconImage DrawMainIcon()
 {
-    TArgbImage image;
-    for (auto& row : image.Pixels)
-        for (auto& p : row)
-            p = kClear;
+    TIconImage image(kSize);
     DrawPanel(image);
     DrawRodAndWeight(image);
     DrawDome(image);
+    return image;
+}
+
+TBytes MakeMainIcon()
+{
+    const TIconImage image = DrawMainIcon();
 
     constexpr std::uint32_t kMaskRowBytes = 4;  // 32 bits, already a whole word
     constexpr std::uint32_t kImageBytes = 40 + kSize * kSize * 4 + kMaskRowBytes * kSize;
@@ -134,12 +128,12 @@ TBytes MakeMainIcon()
 
     for (int y = kSize - 1; y >= 0; --y)
         for (int x = 0; x < kSize; ++x)
-            Put32(out, image.Pixels[y][x]);  // little-endian 0xAARRGGBB is blue, green, red, alpha
+            Put32(out, image.Get(x, y));  // little-endian 0xAARRGGBB is blue, green, red, alpha
     // The mask is set where the image is transparent, so it agrees with the alpha.
     for (int y = kSize - 1; y >= 0; --y) {
         std::uint32_t bits = 0;
         for (int x = 0; x < kSize; ++x)
-            if ((image.Pixels[y][x] >> 24) == 0)
+            if ((image.Get(x, y) >> 24) == 0)
                 bits |= 0x80000000u >> x;
         out.push_back(std::uint8_t(bits >> 24));
         out.push_back(std::uint8_t(bits >> 16));
