@@ -15,3 +15,17 @@ start_xvfb() {
     fi
     export DISPLAY=":$(head -n1 "$dir/display")"
 }
+
+# Starts openbox on the display and waits until it manages it. Sets WM_PID; the caller's EXIT trap
+# must kill it. Returns 1, with openbox's log on stderr, when it does not start.
+start_openbox() {
+    local dir=$1
+    HOME="$dir" openbox --sm-disable >"$dir/wm.log" 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "openbox did not start: $(cat "$dir/wm.log")" >&2
+    return 1
+}

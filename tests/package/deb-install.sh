@@ -12,6 +12,7 @@ source_dir=$1
 version=$2
 screenshot=$3
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/expected.sh"
 skip=77
 
 if [ "$(id -u)" != 0 ]; then
@@ -46,11 +47,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 echo "==> apt-get install $deb"
 # --no-remove: apt may add the package's dependencies but never take another package away.
 installed=1
@@ -60,13 +56,8 @@ dpkg -L metronome >"$work/files"
 
 . "$source_dir/tests/e2e/xvfb.sh"
 start_xvfb "$work"
-HOME="$work" openbox --sm-disable >"$work/wm.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start: $(cat "$work/wm.log")"
+start_openbox "$work" || fail "no window manager"
+wm_pid=$WM_PID
 # A clean user, the system's PATH, no sound device needed.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin

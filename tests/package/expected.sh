@@ -1,3 +1,9 @@
+# Ends the test with a message.
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
 # The files that an installation holds, relative to its prefix, one a line and sorted; sourced by
 # the installation and package tests. Usage: installed_files APP_ID
 installed_files() {

@@ -11,11 +11,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 cd "$build"
 cpack -G ZIP >"$work/cpack.log" 2>&1 || fail "cpack failed: $(cat "$work/cpack.log")"
 name="metronome_${version}_win64"
