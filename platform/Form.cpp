@@ -239,6 +239,10 @@ void TForm::HandleEvent(const backend::Event& e)
     case backend::Event::Kind::Close:
         Close();
         break;
+    case backend::Event::Kind::KeyDown:
+        if (OnKeyDown)
+            OnKeyDown(this, e.key, e.repeat);
+        break;
     }
 }
 

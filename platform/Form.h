@@ -4,6 +4,7 @@
 // something changed, and the backend presents it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "platform/graphics/Bitmap.h"
 
 namespace tk {
+
+// A key that went down in the form's window; `Repeat` tells the keyboard's repeat of a held key.
+using TKeyEvent = std::function<void(TObject* Sender, TKey Key, bool Repeat)>;
 
 class TForm : public TWinControl {
 public:
@@ -49,8 +53,11 @@ public:
     void PaintPending();
     const TBitmap& Surface() const { return FSurface; }
 
-    // Events from the backend: mouse input, resizes and moves by the user, close requests.
+    // Events from the backend: mouse input, keys, resizes and moves by the user, close requests.
     void HandleEvent(const backend::Event& event);
+    // Fired for every key that goes down while the window has the keyboard; the form itself
+    // gives keys no meaning.
+    TKeyEvent OnKeyDown;
     // A control that goes away must no longer receive the mouse.
     void ForgetControl(TControl* control);
 

@@ -1,7 +1,8 @@
 #pragma once
 // The headless backend: a real backend without a screen, for the tests. Its clock moves only when
 // the event loop waits (it jumps to the end of the wait) or when a test moves it; presents,
-// sounds, click tracks, shell requests and message boxes are recorded; mouse input is scripted.
+// sounds, click tracks, shell requests and message boxes are recorded; mouse and key input is
+// scripted; the program's folder is what the test says.
 //
 // Implements every call of the backend interface. Does not implement: real time, a screen.
 
@@ -77,6 +78,8 @@ struct State {
     // reach it as they reach a real backend's. Owned by the test; none by default.
     tk::TClickEngine* engine = nullptr;
     std::vector<ShellRequest> shell;
+    // What ProgramFolder answers; empty (not known) by default.
+    std::string programFolder;
     std::vector<std::pair<std::string, std::string>> messages;
 };
 
@@ -90,6 +93,8 @@ void Queue(const backend::Event& event);
 void MouseDown(std::int32_t x, std::int32_t y, backend::Button button = backend::Button::Left);
 void MouseMove(std::int32_t x, std::int32_t y, std::uint32_t shift = 0);
 void MouseUp(std::int32_t x, std::int32_t y, backend::Button button = backend::Button::Left);
+// A key going down; `repeat` as the keyboard repeats a held key.
+void KeyDown(std::uint16_t key, bool repeat = false);
 
 // Runs the application's event loop until the clock has advanced by `ms`, firing every timer
 // at its due time on the way, and handling queued events.

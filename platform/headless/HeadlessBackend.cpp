@@ -71,6 +71,15 @@ void MouseUp(std::int32_t x, std::int32_t y, backend::Button button)
     QueueMouse(backend::Event::Kind::MouseUp, x, y, button, 0);
 }
 
+void KeyDown(std::uint16_t key, bool repeat)
+{
+    backend::Event e;
+    e.kind = backend::Event::Kind::KeyDown;
+    e.key = key;
+    e.repeat = repeat;
+    Queue(e);
+}
+
 void RunFor(std::uint32_t ms)
 {
     const std::uint32_t end = Get().tick + ms;
@@ -224,6 +233,11 @@ void ShellOpen(std::string_view operation, std::string_view file, std::string_vi
 {
     Get().shell.push_back(headless::ShellRequest{std::string(operation), std::string(file),
                                                  std::string(parameters), std::string(directory), showCommand});
+}
+
+std::string ProgramFolder()
+{
+    return Get().programFolder;
 }
 
 tk::TSettingsStore& Settings()

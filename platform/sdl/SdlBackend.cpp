@@ -2,15 +2,18 @@
 //
 // Implements: the main window (caption as the window title; on X11 the application title as the
 // window's icon name, which taskbars show), presenting the client surface through the window
-// surface, mouse input with capture, waiting for events with a timeout, the monotonic clock, the
+// surface, mouse input with capture, the keys the toolkit names (Space, Page Up and Down, the
+// arrows, F1, letters and digits), waiting for events with a timeout, the monotonic clock, the
 // screen width, the error display as a message box, the click (its track and single clicks)
 // through SDL2 audio and the click engine, help through
-// xdg-open started without a shell, and the settings as files under $XDG_CONFIG_HOME.
+// xdg-open started without a shell, the program's folder as SDL finds it, and the settings as
+// files under $XDG_CONFIG_HOME.
 // The form's frame is the one the window manager says it adds (_NET_FRAME_EXTENTS, asked for
 // before the window is mapped), or the classic default where no manager runs. The ending signals
 // (SIGTERM, SIGINT, SIGHUP) arrive as close requests. Without a display that shows windows, Init
 // fails instead of running on SDL's off-screen drivers.
-// Does not implement: the system's button-face colour (classic silver is used); the frame of a
+// Does not implement: the system's button-face colour (classic silver is used); the keypad's
+// keys and keys without a toolkit code; the frame of a
 // window manager that does not answer requests for frame extents (the classic one is assumed,
 // and the client area is moved once after mapping to where the form asked for it).
 
@@ -513,6 +516,37 @@ std::uint32_t ButtonsToShift(std::uint32_t state)
     return shift;
 }
 
+// The toolkit's code of a key, or 0 for a key that the toolkit does not pass on.
+tk::TKey KeyCode(SDL_Keycode sym)
+{
+    switch (sym) {
+    case SDLK_SPACE:
+        return tk::vkSpace;
+    case SDLK_PAGEUP:
+        return tk::vkPrior;
+    case SDLK_PAGEDOWN:
+        return tk::vkNext;
+    case SDLK_LEFT:
+        return tk::vkLeft;
+    case SDLK_UP:
+        return tk::vkUp;
+    case SDLK_RIGHT:
+        return tk::vkRight;
+    case SDLK_DOWN:
+        return tk::vkDown;
+    case SDLK_F1:
+        return tk::vkF1;
+    default:
+        break;
+    }
+    // Letters by the layout's character, as upper case; digits as they are.
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return static_cast<tk::TKey>('A' + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return static_cast<tk::TKey>(sym);
+    return 0;
+}
+
 bool Translate(const SDL_Event& in, Event& out)
 {
     switch (in.type) {
@@ -540,6 +574,11 @@ bool Translate(const SDL_Event& in, Event& out)
         out.y = in.motion.y;
         out.shift = ButtonsToShift(in.motion.state);
         return true;
+    case SDL_KEYDOWN:
+        out.kind = Event::Kind::KeyDown;
+        out.key = KeyCode(in.key.keysym.sym);
+        out.repeat = in.key.repeat != 0;
+        return out.key != 0;
     case SDL_WINDOWEVENT:
         switch (in.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -672,6 +711,18 @@ void ShellOpen(std::string_view operation, std::string_view file, std::string_vi
     pid_t pid = 0;
     if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0)
         State().children.push_back(pid);
+}
+
+std::string ProgramFolder()
+{
+    char* base = SDL_GetBasePath();
+    if (!base)
+        return std::string();
+    std::string folder(base);
+    SDL_free(base);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
 }
 
 tk::TSettingsStore& Settings()

@@ -8,7 +8,8 @@
 // button; the wait for messages until the next timer is due; the system's tick count at 1 ms
 // resolution; the screen width and the button-face colour from the system; the error display as
 // a message box; the click with PlaySoundA from the program's own "WAVE" resources; help with
-// ShellExecuteA; the settings in the registry under HKEY_CURRENT_USER; the displays from the
+// ShellExecuteA; the program's folder from the module's file name; the keys that go down in the
+// main window; the settings in the registry under HKEY_CURRENT_USER; the displays from the
 // monitors; the window's smallest size as its minimum tracking size.
 // Does not implement: placing the click at its due tick (PlaySoundA plays when it is asked, so
 // the due tick is ignored); timers while the user drags or sizes the window (Windows runs its
@@ -472,6 +473,21 @@ void ShellOpen(std::string_view operation, std::string_view file, std::string_vi
     const std::string op(operation), f(file), p(parameters), d(directory);
     ShellExecuteA(State().window, op.empty() ? nullptr : op.c_str(), f.c_str(), p.empty() ? nullptr : p.c_str(),
                   d.empty() ? nullptr : d.c_str(), showCommand);
+}
+
+std::string ProgramFolder()
+{
+    // The ANSI name, as ShellExecuteA takes the documents found there.
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return std::string();
+    std::string folder(path, n);
+    const std::size_t slash = folder.find_last_of("\\/");
+    if (slash == std::string::npos)
+        return std::string();
+    folder.erase(slash);
+    return folder;
 }
 
 tk::TSettingsStore& Settings()
