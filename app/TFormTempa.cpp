@@ -86,6 +86,19 @@ float StoredTempo(double v)
     return static_cast<float>(std::clamp(v, 1.0, 500.0));
 }
 
+// The tempos that keys and taps set.
+constexpr std::int32_t MinWholeTempo = 1;
+constexpr std::int32_t MaxWholeTempo = 500;
+
+// The tempo that the titles show after SetFrequency(tempo): the beat interval's tempo, held as a
+// float and truncated. Above 248 some whole tempos share an interval with the next ones and read
+// back higher.
+std::int32_t ShownTempo(std::int32_t tempo)
+{
+    const std::int64_t interval = BeatIntervalFor(static_cast<float>(tempo));
+    return static_cast<std::int32_t>(static_cast<float>(60000.0L / static_cast<long double>(interval)));
+}
+
 TBitmap Glyph(const char* name)
 {
     TBitmap b;
@@ -196,6 +209,8 @@ void TFormTempa::ApplyLayout()
     SpeedButtonHelp->SetGlyph(Glyph("GLYPH_HELP"));
     SpeedButtonHelp->OnClick = Bind(this, &TFormTempa::SpeedButtonHelpClick);
 
+    OnKeyDown = [this](TObject* sender, TKey key, bool repeat) { FormKeyDown(sender, key, repeat); };
+
     // Loading ends: the alignment fits the control and the panel to the client area.
     EndLoading();
 }
@@ -250,6 +265,70 @@ void TFormTempa::SpeedBlicClick(TObject*)
 void TFormTempa::SpeedButtonHelpClick(TObject*)
 {
     ShellExecute(this, "open", HelpFileName, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// ---- Keys --------------------------------------------------------------------------------------
+
+void TFormTempa::FormKeyDown(TObject*, TKey Key, bool Repeat)
+{
+    // While a mouse button is held on the pendulum the drag owns the beat, as it owns the mouse.
+    if (Tempa->Dragging())
+        return;
+    switch (Key) {
+    case vkUp:
+        StepTempo(1);
+        break;
+    case vkDown:
+        StepTempo(-1);
+        break;
+    case vkPrior:
+        StepTempo(10);
+        break;
+    case vkNext:
+        StepTempo(-10);
+        break;
+    default:
+        break;
+    }
+    // A held key repeats the steps of the tempo, not a press of Start/Stop, help or a tap.
+    if (Repeat)
+        return;
+    switch (Key) {
+    case vkSpace:
+        SpeedButtonStartClick(SpeedButtonStart);
+        break;
+    case vkF1:
+        SpeedButtonHelpClick(SpeedButtonHelp);
+        break;
+    case 'T':
+        if (const std::int32_t tempo = FTapTempo.Tap(Application->MillisecondClock()); tempo > 0)
+            SetWholeTempo(tempo);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormTempa::StepTempo(std::int32_t steps)
+{
+    // From the tempo the titles show. Where neighbouring tempos share a beat interval (above 248)
+    // a step of one would show the same tempo again, or even, going down, set one that reads
+    // back higher: the step goes on to the next tempo that shows another number.
+    const auto shown = static_cast<std::int32_t>(Tempa->GetFrequency());
+    std::int32_t tempo = std::clamp(shown + steps, MinWholeTempo, MaxWholeTempo);
+    const std::int32_t direction = steps > 0 ? 1 : -1;
+    while (tempo != shown && ShownTempo(tempo) == shown && tempo + direction >= MinWholeTempo &&
+           tempo + direction <= MaxWholeTempo)
+        tempo += direction;
+    if (ShownTempo(tempo) == shown)
+        return;
+    SetWholeTempo(tempo);
+}
+
+void TFormTempa::SetWholeTempo(std::int32_t tempo)
+{
+    Tempa->SetFrequency(static_cast<float>(std::clamp(tempo, MinWholeTempo, MaxWholeTempo)));
+    TempaChangeFrequencyMouse(this);
 }
 
 // ---- Remembered settings -----------------------------------------------------------------------

@@ -1,7 +1,13 @@
 #pragma once
 // The main window: the pendulum control above a row of five buttons, and the two titles that
-// show the tempo.
+// show the tempo. Besides the mouse, keys drive it: Space starts and stops the beat as the
+// Start/Stop button does, Up and Down step the tempo by 1, Page Up and Page Down by 10, T taps
+// the tempo, and F1 asks for help as the help button does. Keys do nothing while a mouse button
+// is held on the pendulum, which then owns the beat.
 
+#include <string>
+
+#include "app/TTapTempo.h"
 #include "control/TTempaBazVer.h"
 #include "platform/Form.h"
 #include "platform/Panel.h"
@@ -30,6 +36,7 @@ public:
     void SpeedBlicClick(tk::TObject* Sender);
     void SpeedButtonSaveClick(tk::TObject* Sender);
     void SpeedButtonHelpClick(tk::TObject* Sender);
+    void FormKeyDown(tk::TObject* Sender, tk::TKey Key, bool Repeat);
 
     bool RememberSettings() const { return FRememberSettings; }
 
@@ -38,8 +45,14 @@ private:
     void SaveSettings();
     void LoadSettings();
     void ForgetSettings();
+    // Moves the tempo that the titles show by `steps` beats per minute, within 1 to 500.
+    void StepTempo(std::int32_t steps);
+    // Sets a whole tempo, clamped to 1 to 500, as dragging the weight sets it, and shows it in
+    // the titles at once.
+    void SetWholeTempo(std::int32_t tempo);
 
     bool FRememberSettings = false;
+    TTapTempo FTapTempo;
 };
 
 // The one main window.
