@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/Application.h"
 #include "platform/Services.h"
@@ -97,6 +99,12 @@ std::int32_t ShownTempo(std::int32_t tempo)
 {
     const std::int64_t interval = BeatIntervalFor(static_cast<float>(tempo));
     return static_cast<std::int32_t>(static_cast<float>(60000.0L / static_cast<long double>(interval)));
+}
+
+bool IsFile(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
 }
 
 TBitmap Glyph(const char* name)
@@ -264,7 +272,23 @@ void TFormTempa::SpeedBlicClick(TObject*)
 
 void TFormTempa::SpeedButtonHelpClick(TObject*)
 {
-    ShellExecute(this, "open", HelpFileName, nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(this, "open", HelpDocument().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+std::string HelpDocument()
+{
+    if (IsFile(HelpFileName))
+        return HelpFileName;
+    const std::string folders[] = {Application->ProgramFolder(),
+                                   std::filesystem::path(Application->HelpFile).parent_path().string()};
+    for (const std::string& folder : folders) {
+        if (folder.empty())
+            continue;
+        const std::filesystem::path document = std::filesystem::path(folder) / HelpDocumentName;
+        if (IsFile(document))
+            return document.string();
+    }
+    return HelpFileName;
 }
 
 // ---- Keys --------------------------------------------------------------------------------------

@@ -60,3 +60,11 @@ extern TFormTempa* FormTempa;
 
 // The help file's name, opened from the current folder.
 inline constexpr const char* HelpFileName = "METRONOMEHELP.HLP";
+// The help written for this program, shipped beside the executable or in the folder of the
+// application's help file.
+inline constexpr const char* HelpDocumentName = "metronome-help.html";
+
+// The document that help opens: the help file in the current folder when it exists there; else
+// the shipped help document, looked for in the program's folder and then in the folder of the
+// application's help file; else the help file's bare name, as when it exists.
+std::string HelpDocument();
