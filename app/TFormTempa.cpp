@@ -173,6 +173,12 @@ void TFormTempa::ApplyLayout()
     }
     Tempa->SetFrequency(60.0f);
     Tempa->OnChangeFrequencyMouse = Bind(this, &TFormTempa::TempaChangeFrequencyMouse);
+    Tempa->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
+        TempaMouseMove(sender, shift, x, y);
+    };
+    Tempa->OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+        TempaMouseUp(sender, button, shift, x, y);
+    };
 
     PanelButtons = new TPanel(this);
     PanelButtons->Name = "PanelButtons";
@@ -230,6 +236,24 @@ void TFormTempa::TempaChangeFrequencyMouse(TObject*)
     const auto tempo = static_cast<long long>(Tempa->GetFrequency());
     Application->SetTitle("Metronome " + std::to_string(tempo) + "/min");
     FormTempa->SetCaption(std::to_string(static_cast<long long>(Tempa->GetFrequency())) + "/min");
+}
+
+// ---- The drag's tip ----------------------------------------------------------------------------
+
+// The control has done its own work when its public mouse events fire: the weight is caught or
+// not, and the tempo is the one the weight is at.
+void TFormTempa::TempaMouseMove(TObject*, TShiftState, int X, int Y)
+{
+    if (!Tempa->WeightGrabbed())
+        return;
+    const TPoint origin = Tempa->ClientOrigin();
+    HintWindow().ActivateHint(ClientToScreen(TPoint{origin.x + X, origin.y + Y}),
+                              std::to_string(static_cast<long long>(Tempa->GetFrequency())) + "/min");
+}
+
+void TFormTempa::TempaMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+{
+    HintWindow().ReleaseHint();
 }
 
 // ---- The transport buttons and help ------------------------------------------------------------

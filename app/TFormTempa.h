@@ -3,7 +3,8 @@
 // show the tempo. Besides the mouse, keys drive it: Space starts and stops the beat as the
 // Start/Stop button does, Up and Down step the tempo by 1, Page Up and Page Down by 10, T taps
 // the tempo, and F1 asks for help as the help button does. Keys do nothing while a mouse button
-// is held on the pendulum, which then owns the beat.
+// is held on the pendulum, which then owns the beat. While a drag has caught the weight, a tip
+// beside the pointer shows the tempo the weight is at; the titles still change at the release.
 
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     void SpeedButtonSaveClick(tk::TObject* Sender);
     void SpeedButtonHelpClick(tk::TObject* Sender);
     void FormKeyDown(tk::TObject* Sender, tk::TKey Key, bool Repeat);
+    void TempaMouseMove(tk::TObject* Sender, tk::TShiftState Shift, int X, int Y);
+    void TempaMouseUp(tk::TObject* Sender, tk::TMouseButton Button, tk::TShiftState Shift, int X, int Y);
 
     bool RememberSettings() const { return FRememberSettings; }
 

@@ -17,6 +17,7 @@ TForm::~TForm()
 {
     // The children go first, while the form can still take their notifications.
     DestroyComponents();
+    FHintWindow.ReleaseHint();
     if (FShowing)
         backend::DestroyMainWindow();
 }
@@ -48,6 +49,11 @@ backend::Rect TForm::ClientRectOnScreen() const
 {
     const TRect c = ClientRect();
     return backend::Rect{GetLeft() + FInsets.left, GetTop() + FInsets.top, c.Width(), c.Height()};
+}
+
+TPoint TForm::ClientToScreen(TPoint p) const
+{
+    return TPoint{GetLeft() + FInsets.left + p.x, GetTop() + FInsets.top + p.y};
 }
 
 void TForm::SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth, std::int32_t AHeight)

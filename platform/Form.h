@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/HintWindow.h"
 #include "platform/WinControl.h"
 #include "platform/backend/Backend.h"
 #include "platform/graphics/Bitmap.h"
@@ -53,6 +54,11 @@ public:
     void PaintPending();
     const TBitmap& Surface() const { return FSurface; }
 
+    // The point of the screen at which a point of the client area lies.
+    TPoint ClientToScreen(TPoint p) const;
+    // The form's hint window: a tip beside the pointer. It hides when the form goes.
+    THintWindow& HintWindow() { return FHintWindow; }
+
     // Events from the backend: mouse input, keys, resizes and moves by the user, close requests.
     void HandleEvent(const backend::Event& event);
     // Fired for every key that goes down while the window has the keyboard; the form itself
@@ -77,6 +83,7 @@ private:
     std::vector<std::uint32_t> FIcon;
     std::int32_t FIconWidth = 0;
     std::int32_t FIconHeight = 0;
+    THintWindow FHintWindow;
 };
 
 }  // namespace tk

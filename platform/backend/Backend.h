@@ -89,6 +89,12 @@ void SetIcon(std::span<const std::uint32_t> argb, std::int32_t width, std::int32
 // rectangle changed since the last present.
 void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const Rect& dirty);
 
+// The tip: a small undecorated window beside the pointer that never takes the focus. `pixels`
+// (0x00RRGGBB, top-down, place.width a row) fill `place`, a rectangle on the screen; `text` is
+// what they say. A second call moves and repaints the one tip; HideTip hides it.
+void ShowTip(std::string_view text, const std::uint32_t* pixels, const Rect& place);
+void HideTip();
+
 // While captured, the main window receives the pointer's moves and releases wherever it is.
 void CaptureMouse(bool capture);
 

@@ -1,8 +1,8 @@
 #pragma once
 // The headless backend: a real backend without a screen, for the tests. Its clock moves only when
 // the event loop waits (it jumps to the end of the wait) or when a test moves it; presents,
-// sounds, click tracks, shell requests and message boxes are recorded; mouse and key input is
-// scripted; the program's folder is what the test says.
+// sounds, click tracks, shell requests, the tip and message boxes are recorded; mouse and key
+// input is scripted; the program's folder is what the test says.
 //
 // Implements every call of the backend interface. Does not implement: real time, a screen.
 
@@ -36,6 +36,14 @@ struct TrackRecord {
 struct ShellRequest {
     std::string operation, file, parameters, directory;
     int showCommand;
+};
+
+// The tip as it shows now.
+struct TipRecord {
+    bool shown = false;
+    std::string text;
+    backend::Rect place;
+    std::vector<std::uint32_t> pixels;
 };
 
 struct PresentRecord {
@@ -78,6 +86,9 @@ struct State {
     // reach it as they reach a real backend's. Owned by the test; none by default.
     tk::TClickEngine* engine = nullptr;
     std::vector<ShellRequest> shell;
+    TipRecord tip;
+    // Every text the tip showed, in order, once for each time it was shown or changed.
+    std::vector<std::string> tipTexts;
     // What ProgramFolder answers; empty (not known) by default.
     std::string programFolder;
     std::vector<std::pair<std::string, std::string>> messages;

@@ -176,6 +176,22 @@ void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t heigh
     s.presents.push_back(headless::PresentRecord{dirty, s.tick});
 }
 
+void ShowTip(std::string_view text, const std::uint32_t* pixels, const Rect& place)
+{
+    auto& tip = Get().tip;
+    if (!tip.shown || tip.text != text)
+        Get().tipTexts.emplace_back(text);
+    tip.shown = true;
+    tip.text = std::string(text);
+    tip.place = place;
+    tip.pixels.assign(pixels, pixels + static_cast<std::size_t>(place.width) * static_cast<std::size_t>(place.height));
+}
+
+void HideTip()
+{
+    Get().tip.shown = false;
+}
+
 void CaptureMouse(bool capture)
 {
     Get().captured = capture;

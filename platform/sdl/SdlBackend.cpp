@@ -6,8 +6,9 @@
 // arrows, F1, letters and digits), waiting for events with a timeout, the monotonic clock, the
 // screen width, the error display as a message box, the click (its track and single clicks)
 // through SDL2 audio and the click engine, help through
-// xdg-open started without a shell, the program's folder as SDL finds it, and the settings as
-// files under $XDG_CONFIG_HOME.
+// xdg-open started without a shell, the program's folder as SDL finds it, the tip as SDL's
+// tooltip window (override-redirect on X11: no frame, no focus), and the settings as files
+// under $XDG_CONFIG_HOME.
 // The form's frame is the one the window manager says it adds (_NET_FRAME_EXTENTS, asked for
 // before the window is mapped), or the classic default where no manager runs. The ending signals
 // (SIGTERM, SIGINT, SIGHUP) arrive as close requests. Without a display that shows windows, Init
@@ -53,6 +54,9 @@ namespace {
 struct SdlState {
     bool initialised = false;
     SDL_Window* window = nullptr;
+    // The tip's window, made at its first showing; its own copy of the pixels.
+    SDL_Window* tip = nullptr;
+    std::vector<std::uint32_t> tipPixels;
     std::string caption;
     std::string applicationTitle;
     std::vector<pid_t> children;  // help viewers still to be reaped
@@ -391,6 +395,10 @@ void CreateMainWindow(const Rect& client)
 void DestroyMainWindow()
 {
     auto& s = State();
+    if (s.tip) {
+        SDL_DestroyWindow(s.tip);
+        s.tip = nullptr;
+    }
     if (s.window) {
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
@@ -497,6 +505,57 @@ void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t heigh
     SDL_UpdateWindowSurfaceRects(s.window, &r, 1);
 }
 
+namespace {
+
+// Copies the tip's pixels onto its window's surface and shows it.
+void PaintTip(const backend::Rect& place)
+{
+    auto& s = State();
+    SDL_Surface* target = SDL_GetWindowSurface(s.tip);
+    if (!target)
+        return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.tipPixels.data(), place.width, place.height, 32,
+                                                             place.width * 4, SDL_PIXELFORMAT_XRGB8888);
+    if (!source)
+        return;
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(s.tip);
+}
+
+}  // namespace
+
+void ShowTip(std::string_view, const std::uint32_t* pixels, const Rect& place)
+{
+    auto& s = State();
+    if (!s.window || place.width <= 0 || place.height <= 0)
+        return;
+    s.tipPixels.assign(pixels, pixels + static_cast<std::size_t>(place.width) * static_cast<std::size_t>(place.height));
+    if (!s.tip) {
+        s.tip = SDL_CreateWindow("", place.left, place.top, place.width, place.height,
+                                 SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR |
+                                     SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
+        if (!s.tip)
+            return;
+    } else {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(s.tip, &w, &h);
+        if (w != place.width || h != place.height)
+            SDL_SetWindowSize(s.tip, place.width, place.height);
+        SDL_SetWindowPosition(s.tip, place.left, place.top);
+    }
+    if (!(SDL_GetWindowFlags(s.tip) & SDL_WINDOW_SHOWN))
+        SDL_ShowWindow(s.tip);
+    PaintTip(place);
+}
+
+void HideTip()
+{
+    auto& s = State();
+    if (s.tip)
+        SDL_HideWindow(s.tip);
+}
+
 void CaptureMouse(bool capture)
 {
     SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
@@ -547,8 +606,35 @@ tk::TKey KeyCode(SDL_Keycode sym)
     return 0;
 }
 
+// Whether an event that names a window names another one than the main window (the tip's).
+bool OfAnotherWindow(const SDL_Event& in)
+{
+    Uint32 id = 0;
+    switch (in.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        id = in.button.windowID;
+        break;
+    case SDL_MOUSEMOTION:
+        id = in.motion.windowID;
+        break;
+    case SDL_KEYDOWN:
+        id = in.key.windowID;
+        break;
+    case SDL_WINDOWEVENT:
+        id = in.window.windowID;
+        break;
+    default:
+        return false;
+    }
+    auto& s = State();
+    return id != 0 && s.window && id != SDL_GetWindowID(s.window);
+}
+
 bool Translate(const SDL_Event& in, Event& out)
 {
+    if (OfAnotherWindow(in))
+        return false;
     switch (in.type) {
     case SDL_QUIT:
         out.kind = Event::Kind::Close;

@@ -9,8 +9,9 @@
 // resolution; the screen width and the button-face colour from the system; the error display as
 // a message box; the click with PlaySoundA from the program's own "WAVE" resources; help with
 // ShellExecuteA; the program's folder from the module's file name; the keys that go down in the
-// main window; the settings in the registry under HKEY_CURRENT_USER; the displays from the
-// monitors; the window's smallest size as its minimum tracking size.
+// main window; the tip as a popup window that is never activated; the settings in the registry
+// under HKEY_CURRENT_USER; the displays from the monitors; the window's smallest size as its
+// minimum tracking size.
 // Does not implement: placing the click at its due tick (PlaySoundA plays when it is asked, so
 // the due tick is ignored); timers while the user drags or sizes the window (Windows runs its
 // own modal loop then, and the toolkit's timers fire again when it ends).
@@ -27,6 +28,7 @@
 #include "platform/win32/Win32RegistryStore.h"
 #include "platform/win32/Win32Surface.h"
 #include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32TipWindow.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ struct Win32State {
     tk::TWin32Surface surface;
     std::vector<backend::Event> events;
     std::unique_ptr<tk::TWin32RegistryStore> settings;
+    tk::TWin32TipWindow tip;
 };
 
 Win32State& State()
@@ -292,6 +295,8 @@ void DestroyMainWindow()
     auto& s = State();
     if (!s.window)
         return;
+    // The tip is owned by the main window and would go with it.
+    s.tip.Destroy();
     if (GetCapture() == s.window)
         ReleaseCapture();
     DestroyWindow(s.window);
@@ -385,6 +390,19 @@ void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t heigh
         return;
     s.surface.Draw(dc, changed);
     ReleaseDC(s.window, dc);
+}
+
+void ShowTip(std::string_view, const std::uint32_t* pixels, const Rect& place)
+{
+    auto& s = State();
+    if (!s.window || place.width <= 0 || place.height <= 0)
+        return;
+    s.tip.Show(s.instance ? s.instance : GetModuleHandleW(nullptr), s.window, pixels, place);
+}
+
+void HideTip()
+{
+    State().tip.Hide();
 }
 
 void CaptureMouse(bool capture)
