@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/Services.h"
@@ -225,6 +226,18 @@ void TFormTempa::ApplyLayout()
 
     OnKeyDown = [this](TObject* sender, TKey key, bool repeat) { FormKeyDown(sender, key, repeat); };
 
+    // The buttons' hints name what each does and its key.
+    const std::pair<TSpeedButton*, const char*> hints[] = {
+        {SpeedButtonSound, SoundHint},         {SpeedBlic, "Swing on/off"},
+        {SpeedButtonStart, "Start/Stop (Space)"}, {SpeedButtonSave, "Remember the settings"},
+        {SpeedButtonHelp, "Help (F1)"},
+    };
+    for (const auto& [button, hint] : hints) {
+        button->Hint = hint;
+        button->ShowHint = true;
+    }
+    OnShowHint = [this](std::string& hintStr, TControl* control) { FormShowHint(hintStr, control); };
+
     // Loading ends: the alignment fits the control and the panel to the client area.
     EndLoading();
 }
@@ -236,6 +249,12 @@ void TFormTempa::TempaChangeFrequencyMouse(TObject*)
     const auto tempo = static_cast<long long>(Tempa->GetFrequency());
     Application->SetTitle("Metronome " + std::to_string(tempo) + "/min");
     FormTempa->SetCaption(std::to_string(static_cast<long long>(Tempa->GetFrequency())) + "/min");
+}
+
+void TFormTempa::FormShowHint(std::string& HintStr, TControl* HintControl)
+{
+    if (HintControl == SpeedButtonSound && !backend::SoundOutputOpen())
+        HintStr += NoSoundDeviceHint;
 }
 
 // ---- The drag's tip ----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // the tempo, and F1 asks for help as the help button does. Keys do nothing while a mouse button
 // is held on the pendulum, which then owns the beat. While a drag has caught the weight, a tip
 // beside the pointer shows the tempo the weight is at; the titles still change at the release.
+// Each button has a hint naming what it does and its key.
 
 #include <string>
 
@@ -38,6 +39,7 @@ public:
     void SpeedButtonSaveClick(tk::TObject* Sender);
     void SpeedButtonHelpClick(tk::TObject* Sender);
     void FormKeyDown(tk::TObject* Sender, tk::TKey Key, bool Repeat);
+    void FormShowHint(std::string& HintStr, tk::TControl* HintControl);
     void TempaMouseMove(tk::TObject* Sender, tk::TShiftState Shift, int X, int Y);
     void TempaMouseUp(tk::TObject* Sender, tk::TMouseButton Button, tk::TShiftState Shift, int X, int Y);
 
@@ -63,6 +65,10 @@ extern TFormTempa* FormTempa;
 
 // The help file's name, opened from the current folder.
 inline constexpr const char* HelpFileName = "METRONOMEHELP.HLP";
+// The sound button's hint, and what it adds while no sound device is open.
+inline constexpr const char* SoundHint = "Click on/off";
+inline constexpr const char* NoSoundDeviceHint = " - no sound device is open";
+
 // The help written for this program, shipped beside the executable or in the folder of the
 // application's help file.
 inline constexpr const char* HelpDocumentName = "metronome-help.html";

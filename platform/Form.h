@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace tk {
 
 // A key that went down in the form's window; `Repeat` tells the keyboard's repeat of a held key.
 using TKeyEvent = std::function<void(TObject* Sender, TKey Key, bool Repeat)>;
+
+class TTimer;
 
 class TForm : public TWinControl {
 public:
@@ -58,6 +61,13 @@ public:
     TPoint ClientToScreen(TPoint p) const;
     // The form's hint window: a tip beside the pointer. It hides when the form goes.
     THintWindow& HintWindow() { return FHintWindow; }
+    // A control's hint shows after the pointer rested on it for HintPause ms without a press,
+    // and hides when the pointer leaves it, at a press or a key, or after HintHidePause ms.
+    // No hint shows while a control holds the mouse.
+    static constexpr std::uint32_t HintPause = 500;
+    static constexpr std::uint32_t HintHidePause = 5000;
+    // Lets the program change a hint's text just before it shows.
+    std::function<void(std::string& HintStr, TControl* HintControl)> OnShowHint;
 
     // Events from the backend: mouse input, keys, resizes and moves by the user, close requests.
     void HandleEvent(const backend::Event& event);
@@ -71,6 +81,9 @@ private:
     void ResizeSurface();
     TControl* ControlAt(TPoint p, TPoint& origin);
     void DeliverMouse(const backend::Event& event);
+    void HoverChanged();
+    void HintTimerTimer(TObject* Sender);
+    void CancelHint();
     backend::Rect ClientRectOnScreen() const;
 
     std::string FCaption;
@@ -84,6 +97,11 @@ private:
     std::int32_t FIconWidth = 0;
     std::int32_t FIconHeight = 0;
     THintWindow FHintWindow;
+    // Counts the hint's pauses; made at the first hover over a control with a hint.
+    std::unique_ptr<TTimer> FHintTimer;
+    // The pointer's last place in the client area, and whether a control's hint shows now.
+    TPoint FPointer;
+    bool FHoverHint = false;
 };
 
 }  // namespace tk

@@ -129,6 +129,9 @@ void SetClickTrack(std::string_view name, const ClickTrack& track);
 // waits.
 void PlaySound(std::string_view name, std::uint32_t dueTick, bool onTrack);
 
+// Whether a sound device is open for the clicks now.
+bool SoundOutputOpen();
+
 // Asks the shell to open a document. The result is the shell's; nothing here reports failures.
 void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
                std::string_view directory, int showCommand);

@@ -87,6 +87,8 @@ struct State {
     tk::TClickEngine* engine = nullptr;
     std::vector<ShellRequest> shell;
     TipRecord tip;
+    // What SoundOutputOpen answers.
+    bool soundOutputOpen = true;
     // Every text the tip showed, in order, once for each time it was shown or changed.
     std::vector<std::string> tipTexts;
     // What ProgramFolder answers; empty (not known) by default.

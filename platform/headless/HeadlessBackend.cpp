@@ -244,6 +244,11 @@ void PlaySound(std::string_view name, std::uint32_t dueTick, bool onTrack)
         s.engine->PlayNow();
 }
 
+bool SoundOutputOpen()
+{
+    return Get().soundOutputOpen;
+}
+
 void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
                std::string_view directory, int showCommand)
 {

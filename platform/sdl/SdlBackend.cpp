@@ -784,6 +784,11 @@ void PlaySound(std::string_view name, std::uint32_t, bool onTrack)
         engine->PlayNow();
 }
 
+bool SoundOutputOpen()
+{
+    return State().audio.GetOpen();
+}
+
 void ShellOpen(std::string_view operation, std::string_view file, std::string_view, std::string_view directory,
                int)
 {

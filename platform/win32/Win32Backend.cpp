@@ -481,6 +481,12 @@ void PlaySound(std::string_view name, std::uint32_t, bool)
     PlaySoundA(buffer, module, SND_RESOURCE | SND_ASYNC);
 }
 
+bool SoundOutputOpen()
+{
+    // PlaySoundA opens the device for each sound: a device is there when the system has one.
+    return waveOutGetNumDevs() > 0;
+}
+
 void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
                std::string_view directory, int showCommand)
 {
