@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/Services.h"
@@ -86,6 +89,25 @@ float StoredTempo(double v)
     return static_cast<float>(std::clamp(v, 1.0, 500.0));
 }
 
+// The tempos that keys and taps set.
+constexpr std::int32_t MinWholeTempo = 1;
+constexpr std::int32_t MaxWholeTempo = 500;
+
+// The tempo that the titles show after SetFrequency(tempo): the beat interval's tempo, held as a
+// float and truncated. Above 248 some whole tempos share an interval with the next ones and read
+// back higher.
+std::int32_t ShownTempo(std::int32_t tempo)
+{
+    const std::int64_t interval = BeatIntervalFor(static_cast<float>(tempo));
+    return static_cast<std::int32_t>(static_cast<float>(60000.0L / static_cast<long double>(interval)));
+}
+
+bool IsFile(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
 TBitmap Glyph(const char* name)
 {
     TBitmap b;
@@ -152,6 +174,12 @@ void TFormTempa::ApplyLayout()
     }
     Tempa->SetFrequency(60.0f);
     Tempa->OnChangeFrequencyMouse = Bind(this, &TFormTempa::TempaChangeFrequencyMouse);
+    Tempa->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
+        TempaMouseMove(sender, shift, x, y);
+    };
+    Tempa->OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+        TempaMouseUp(sender, button, shift, x, y);
+    };
 
     PanelButtons = new TPanel(this);
     PanelButtons->Name = "PanelButtons";
@@ -196,6 +224,20 @@ void TFormTempa::ApplyLayout()
     SpeedButtonHelp->SetGlyph(Glyph("GLYPH_HELP"));
     SpeedButtonHelp->OnClick = Bind(this, &TFormTempa::SpeedButtonHelpClick);
 
+    OnKeyDown = [this](TObject* sender, TKey key, bool repeat) { FormKeyDown(sender, key, repeat); };
+
+    // The buttons' hints name what each does and its key.
+    const std::pair<TSpeedButton*, const char*> hints[] = {
+        {SpeedButtonSound, SoundHint},         {SpeedBlic, "Swing on/off"},
+        {SpeedButtonStart, "Start/Stop (Space)"}, {SpeedButtonSave, "Remember the settings"},
+        {SpeedButtonHelp, "Help (F1)"},
+    };
+    for (const auto& [button, hint] : hints) {
+        button->Hint = hint;
+        button->ShowHint = true;
+    }
+    OnShowHint = [this](std::string& hintStr, TControl* control) { FormShowHint(hintStr, control); };
+
     // Loading ends: the alignment fits the control and the panel to the client area.
     EndLoading();
 }
@@ -207,6 +249,30 @@ void TFormTempa::TempaChangeFrequencyMouse(TObject*)
     const auto tempo = static_cast<long long>(Tempa->GetFrequency());
     Application->SetTitle("Metronome " + std::to_string(tempo) + "/min");
     FormTempa->SetCaption(std::to_string(static_cast<long long>(Tempa->GetFrequency())) + "/min");
+}
+
+void TFormTempa::FormShowHint(std::string& HintStr, TControl* HintControl)
+{
+    if (HintControl == SpeedButtonSound && !backend::SoundOutputOpen())
+        HintStr += NoSoundDeviceHint;
+}
+
+// ---- The drag's tip ----------------------------------------------------------------------------
+
+// The control has done its own work when its public mouse events fire: the weight is caught or
+// not, and the tempo is the one the weight is at.
+void TFormTempa::TempaMouseMove(TObject*, TShiftState, int X, int Y)
+{
+    if (!Tempa->WeightGrabbed())
+        return;
+    const TPoint origin = Tempa->ClientOrigin();
+    HintWindow().ActivateHint(ClientToScreen(TPoint{origin.x + X, origin.y + Y}),
+                              std::to_string(static_cast<long long>(Tempa->GetFrequency())) + "/min");
+}
+
+void TFormTempa::TempaMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+{
+    HintWindow().ReleaseHint();
 }
 
 // ---- The transport buttons and help ------------------------------------------------------------
@@ -249,7 +315,87 @@ void TFormTempa::SpeedBlicClick(TObject*)
 
 void TFormTempa::SpeedButtonHelpClick(TObject*)
 {
-    ShellExecute(this, "open", HelpFileName, nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(this, "open", HelpDocument().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+std::string HelpDocument()
+{
+    if (IsFile(HelpFileName))
+        return HelpFileName;
+    const std::string folders[] = {Application->ProgramFolder(),
+                                   std::filesystem::path(Application->HelpFile).parent_path().string()};
+    for (const std::string& folder : folders) {
+        if (folder.empty())
+            continue;
+        const std::filesystem::path document = std::filesystem::path(folder) / HelpDocumentName;
+        if (IsFile(document))
+            return document.string();
+    }
+    return HelpFileName;
+}
+
+// ---- Keys --------------------------------------------------------------------------------------
+
+void TFormTempa::FormKeyDown(TObject*, TKey Key, bool Repeat)
+{
+    // While a mouse button is held on the pendulum the drag owns the beat, as it owns the mouse.
+    if (Tempa->Dragging())
+        return;
+    switch (Key) {
+    case vkUp:
+        StepTempo(1);
+        break;
+    case vkDown:
+        StepTempo(-1);
+        break;
+    case vkPrior:
+        StepTempo(10);
+        break;
+    case vkNext:
+        StepTempo(-10);
+        break;
+    default:
+        break;
+    }
+    // A held key repeats the steps of the tempo, not a press of Start/Stop, help or a tap.
+    if (Repeat)
+        return;
+    switch (Key) {
+    case vkSpace:
+        SpeedButtonStartClick(SpeedButtonStart);
+        break;
+    case vkF1:
+        SpeedButtonHelpClick(SpeedButtonHelp);
+        break;
+    case 'T':
+        if (const std::int32_t tempo = FTapTempo.Tap(Application->MillisecondClock()); tempo > 0)
+            SetWholeTempo(tempo);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormTempa::StepTempo(std::int32_t steps)
+{
+    // From the tempo the titles show. Where neighbouring tempos share a beat interval (above 248)
+    // a step of one would show the same tempo again, or even, going down, set one that reads
+    // back higher: the step goes on to the next tempo that shows another number.
+    const auto shown = static_cast<std::int32_t>(Tempa->GetFrequency());
+    std::int32_t tempo = std::clamp(shown + steps, MinWholeTempo, MaxWholeTempo);
+    const std::int32_t direction = steps > 0 ? 1 : -1;
+    while (tempo != shown && ShownTempo(tempo) == shown && tempo + direction >= MinWholeTempo &&
+           tempo + direction <= MaxWholeTempo)
+        tempo += direction;
+    if (ShownTempo(tempo) == shown)
+        return;
+    SetWholeTempo(tempo);
+}
+
+void TFormTempa::SetWholeTempo(std::int32_t tempo)
+{
+    Tempa->SetFrequency(static_cast<float>(std::clamp(tempo, MinWholeTempo, MaxWholeTempo)));
+    TempaChangeFrequencyMouse(this);
 }
 
 // ---- Remembered settings -----------------------------------------------------------------------

@@ -1,7 +1,15 @@
 #pragma once
 // The main window: the pendulum control above a row of five buttons, and the two titles that
-// show the tempo.
+// show the tempo. Besides the mouse, keys drive it: Space starts and stops the beat as the
+// Start/Stop button does, Up and Down step the tempo by 1, Page Up and Page Down by 10, T taps
+// the tempo, and F1 asks for help as the help button does. Keys do nothing while a mouse button
+// is held on the pendulum, which then owns the beat. While a drag has caught the weight, a tip
+// beside the pointer shows the tempo the weight is at; the titles still change at the release.
+// Each button has a hint naming what it does and its key.
 
+#include <string>
+
+#include "app/TTapTempo.h"
 #include "control/TTempaBazVer.h"
 #include "platform/Form.h"
 #include "platform/Panel.h"
@@ -30,6 +38,10 @@ public:
     void SpeedBlicClick(tk::TObject* Sender);
     void SpeedButtonSaveClick(tk::TObject* Sender);
     void SpeedButtonHelpClick(tk::TObject* Sender);
+    void FormKeyDown(tk::TObject* Sender, tk::TKey Key, bool Repeat);
+    void FormShowHint(std::string& HintStr, tk::TControl* HintControl);
+    void TempaMouseMove(tk::TObject* Sender, tk::TShiftState Shift, int X, int Y);
+    void TempaMouseUp(tk::TObject* Sender, tk::TMouseButton Button, tk::TShiftState Shift, int X, int Y);
 
     bool RememberSettings() const { return FRememberSettings; }
 
@@ -38,8 +50,14 @@ private:
     void SaveSettings();
     void LoadSettings();
     void ForgetSettings();
+    // Moves the tempo that the titles show by `steps` beats per minute, within 1 to 500.
+    void StepTempo(std::int32_t steps);
+    // Sets a whole tempo, clamped to 1 to 500, as dragging the weight sets it, and shows it in
+    // the titles at once.
+    void SetWholeTempo(std::int32_t tempo);
 
     bool FRememberSettings = false;
+    TTapTempo FTapTempo;
 };
 
 // The one main window.
@@ -47,3 +65,15 @@ extern TFormTempa* FormTempa;
 
 // The help file's name, opened from the current folder.
 inline constexpr const char* HelpFileName = "METRONOMEHELP.HLP";
+// The sound button's hint, and what it adds while no sound device is open.
+inline constexpr const char* SoundHint = "Click on/off";
+inline constexpr const char* NoSoundDeviceHint = " - no sound device is open";
+
+// The help written for this program, shipped beside the executable or in the folder of the
+// application's help file.
+inline constexpr const char* HelpDocumentName = "metronome-help.html";
+
+// The document that help opens: the help file in the current folder when it exists there; else
+// the shipped help document, looked for in the program's folder and then in the folder of the
+// application's help file; else the help file's bare name, as when it exists.
+std::string HelpDocument();

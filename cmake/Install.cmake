@@ -38,6 +38,8 @@ if(METRONOME_BACKEND STREQUAL "win32")
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshot.png DESTINATION docs)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+  # The help button opens the help document beside the program.
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/help/metronome-help.html DESTINATION .)
   configure_file(${METRONOME_PACKAGING_DIR}/windows/README.txt.in ${METRONOME_PACKAGING_OUT}/README.txt
                  @ONLY NEWLINE_STYLE WIN32)
   install(FILES ${METRONOME_PACKAGING_OUT}/README.txt DESTINATION .)
@@ -64,6 +66,9 @@ else()
   install(FILES ${METRONOME_PACKAGING_OUT}/metronome.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The help document goes to the folder of the application's help file, where the help button
+  # looks for it when the current folder has no help file of its own.
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/help/metronome-help.html DESTINATION ${CMAKE_INSTALL_DATADIR}/metronome)
   # The README shows this picture by its relative path.
   install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 

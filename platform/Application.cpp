@@ -175,6 +175,11 @@ void TApplication::HandleEvent(const backend::Event& event)
         FMainForm->HandleEvent(event);
 }
 
+std::string TApplication::ProgramFolder() const
+{
+    return backend::ProgramFolder();
+}
+
 void TApplication::Run()
 {
     if (FMainForm)

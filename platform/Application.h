@@ -29,6 +29,9 @@ public:
     void SetTitle(const std::string& value);
     // The application's help file, as an absolute path.
     std::string HelpFile;
+    // The folder that holds the program's executable, without a trailing separator; empty when
+    // the system cannot tell it.
+    std::string ProgramFolder() const;
 
     // Creates a form of class T owned by the application. The new instance is stored in
     // `reference` before its constructor runs, so the constructor's callees reach the form

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/SizeConstraints.h"
@@ -85,6 +86,10 @@ public:
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
+    // The hint: a short text that the form shows beside the pointer when it rests on the
+    // control for a moment, if ShowHint is set.
+    std::string Hint;
+    bool ShowHint = false;
     // A control that captures the mouse receives every move and release while its left button
     // is held, wherever the pointer is.
     bool CapturesMouse() const { return FCaptureMouse; }

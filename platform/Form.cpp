@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/Surface.h"
+#include "platform/Timer.h"
 
 namespace tk {
 
@@ -17,6 +18,8 @@ TForm::~TForm()
 {
     // The children go first, while the form can still take their notifications.
     DestroyComponents();
+    FHintTimer.reset();
+    FHintWindow.ReleaseHint();
     if (FShowing)
         backend::DestroyMainWindow();
 }
@@ -48,6 +51,11 @@ backend::Rect TForm::ClientRectOnScreen() const
 {
     const TRect c = ClientRect();
     return backend::Rect{GetLeft() + FInsets.left, GetTop() + FInsets.top, c.Width(), c.Height()};
+}
+
+TPoint TForm::ClientToScreen(TPoint p) const
+{
+    return TPoint{GetLeft() + FInsets.left + p.x, GetTop() + FInsets.top + p.y};
 }
 
 void TForm::SetBounds(std::int32_t ALeft, std::int32_t ATop, std::int32_t AWidth, std::int32_t AHeight)
@@ -161,13 +169,18 @@ void TForm::DeliverMouse(const backend::Event& e)
     const TPoint p{e.x, e.y};
     TPoint origin;
     TControl* under = ControlAt(p, origin);
+    if (e.kind == backend::Event::Kind::MouseMove)
+        FPointer = p;
     if (e.kind == backend::Event::Kind::MouseMove && under != FHover) {
         if (FHover)
             FHover->MouseLeave();
         FHover = under;
         if (FHover)
             FHover->MouseEnter();
+        HoverChanged();
     }
+    if (e.kind == backend::Event::Kind::MouseDown)
+        CancelHint();
     TControl* target = under;
     if (FCaptured) {
         target = FCaptured;
@@ -201,14 +214,58 @@ void TForm::DeliverMouse(const backend::Event& e)
     }
 }
 
+void TForm::HoverChanged()
+{
+    CancelHint();
+    if (!FHover || !FHover->ShowHint || FHover->Hint.empty() || FCaptured || !Application)
+        return;
+    if (!FHintTimer) {
+        FHintTimer = std::make_unique<TTimer>(nullptr);
+        FHintTimer->SetEnabled(false);
+        FHintTimer->SetOnTimer([this](TObject* sender) { HintTimerTimer(sender); });
+    }
+    FHintTimer->SetInterval(HintPause);
+    FHintTimer->SetEnabled(true);
+}
+
+void TForm::HintTimerTimer(TObject*)
+{
+    FHintTimer->SetEnabled(false);
+    if (FHoverHint || !FHover || FCaptured) {
+        CancelHint();
+        return;
+    }
+    std::string text = FHover->Hint;
+    if (OnShowHint)
+        OnShowHint(text, FHover);
+    if (text.empty())
+        return;
+    FHintWindow.ActivateHint(ClientToScreen(FPointer), text);
+    FHoverHint = true;
+    // The hint goes by itself after a while: the pointer may leave the window unseen.
+    FHintTimer->SetInterval(HintHidePause);
+    FHintTimer->SetEnabled(true);
+}
+
+void TForm::CancelHint()
+{
+    if (FHintTimer)
+        FHintTimer->SetEnabled(false);
+    if (FHoverHint)
+        FHintWindow.ReleaseHint();
+    FHoverHint = false;
+}
+
 void TForm::ForgetControl(TControl* control)
 {
     if (FCaptured == control) {
         FCaptured = nullptr;
         backend::CaptureMouse(false);
     }
-    if (FHover == control)
+    if (FHover == control) {
         FHover = nullptr;
+        CancelHint();
+    }
 }
 
 void TForm::HandleEvent(const backend::Event& e)
@@ -238,6 +295,11 @@ void TForm::HandleEvent(const backend::Event& e)
         break;
     case backend::Event::Kind::Close:
         Close();
+        break;
+    case backend::Event::Kind::KeyDown:
+        CancelHint();
+        if (OnKeyDown)
+            OnKeyDown(this, e.key, e.repeat);
         break;
     }
 }

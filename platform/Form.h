@@ -4,14 +4,22 @@
 // something changed, and the backend presents it.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/HintWindow.h"
 #include "platform/WinControl.h"
 #include "platform/backend/Backend.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace tk {
+
+// A key that went down in the form's window; `Repeat` tells the keyboard's repeat of a held key.
+using TKeyEvent = std::function<void(TObject* Sender, TKey Key, bool Repeat)>;
+
+class TTimer;
 
 class TForm : public TWinControl {
 public:
@@ -49,8 +57,23 @@ public:
     void PaintPending();
     const TBitmap& Surface() const { return FSurface; }
 
-    // Events from the backend: mouse input, resizes and moves by the user, close requests.
+    // The point of the screen at which a point of the client area lies.
+    TPoint ClientToScreen(TPoint p) const;
+    // The form's hint window: a tip beside the pointer. It hides when the form goes.
+    THintWindow& HintWindow() { return FHintWindow; }
+    // A control's hint shows after the pointer rested on it for HintPause ms without a press,
+    // and hides when the pointer leaves it, at a press or a key, or after HintHidePause ms.
+    // No hint shows while a control holds the mouse.
+    static constexpr std::uint32_t HintPause = 500;
+    static constexpr std::uint32_t HintHidePause = 5000;
+    // Lets the program change a hint's text just before it shows.
+    std::function<void(std::string& HintStr, TControl* HintControl)> OnShowHint;
+
+    // Events from the backend: mouse input, keys, resizes and moves by the user, close requests.
     void HandleEvent(const backend::Event& event);
+    // Fired for every key that goes down while the window has the keyboard; the form itself
+    // gives keys no meaning.
+    TKeyEvent OnKeyDown;
     // A control that goes away must no longer receive the mouse.
     void ForgetControl(TControl* control);
 
@@ -58,6 +81,9 @@ private:
     void ResizeSurface();
     TControl* ControlAt(TPoint p, TPoint& origin);
     void DeliverMouse(const backend::Event& event);
+    void HoverChanged();
+    void HintTimerTimer(TObject* Sender);
+    void CancelHint();
     backend::Rect ClientRectOnScreen() const;
 
     std::string FCaption;
@@ -70,6 +96,12 @@ private:
     std::vector<std::uint32_t> FIcon;
     std::int32_t FIconWidth = 0;
     std::int32_t FIconHeight = 0;
+    THintWindow FHintWindow;
+    // Counts the hint's pauses; made at the first hover over a control with a hint.
+    std::unique_ptr<TTimer> FHintTimer;
+    // The pointer's last place in the client area, and whether a control's hint shows now.
+    TPoint FPointer;
+    bool FHoverHint = false;
 };
 
 }  // namespace tk

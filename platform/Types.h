@@ -58,4 +58,17 @@ constexpr TShiftState ssLeft = 1u << 3;
 constexpr TShiftState ssRight = 1u << 4;
 constexpr TShiftState ssMiddle = 1u << 5;
 
+// Virtual key codes of the keys the toolkit passes on. Their values are those of the Windows
+// virtual keys, so the Windows backend hands its own codes through; letters and digits are
+// their upper-case characters.
+using TKey = std::uint16_t;
+constexpr TKey vkSpace = 0x20;
+constexpr TKey vkPrior = 0x21;  // Page Up
+constexpr TKey vkNext = 0x22;   // Page Down
+constexpr TKey vkLeft = 0x25;
+constexpr TKey vkUp = 0x26;
+constexpr TKey vkRight = 0x27;
+constexpr TKey vkDown = 0x28;
+constexpr TKey vkF1 = 0x70;
+
 }  // namespace tk

@@ -41,6 +41,7 @@ struct Event {
         Moved,       // the user moved the window: client's top-left on the screen in x, y
         Exposed,     // the window system lost the shown pixels: present everything again
         Close,       // the user asked to close the main window
+        KeyDown,     // a key went down in the main window: key (a tk::vk... code); repeat
     };
     Kind kind = Kind::MouseMove;
     Button button = Button::Left;
@@ -49,6 +50,10 @@ struct Event {
     std::int32_t y = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    // KeyDown: the key as the toolkit's virtual key code (platform/Types.h), and whether the
+    // key was already down, so that this is the keyboard's repeat of a held key.
+    std::uint16_t key = 0;
+    bool repeat = false;
 };
 
 // Receives the events that WaitEvents collects, on the GUI thread.
@@ -84,6 +89,12 @@ void SetIcon(std::span<const std::uint32_t> argb, std::int32_t width, std::int32
 // rectangle changed since the last present.
 void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const Rect& dirty);
 
+// The tip: a small undecorated window beside the pointer that never takes the focus. `pixels`
+// (0x00RRGGBB, top-down, place.width a row) fill `place`, a rectangle on the screen; `text` is
+// what they say. A second call moves and repaints the one tip; HideTip hides it.
+void ShowTip(std::string_view text, const std::uint32_t* pixels, const Rect& place);
+void HideTip();
+
 // While captured, the main window receives the pointer's moves and releases wherever it is.
 void CaptureMouse(bool capture);
 
@@ -118,9 +129,16 @@ void SetClickTrack(std::string_view name, const ClickTrack& track);
 // waits.
 void PlaySound(std::string_view name, std::uint32_t dueTick, bool onTrack);
 
+// Whether a sound device is open for the clicks now.
+bool SoundOutputOpen();
+
 // Asks the shell to open a document. The result is the shell's; nothing here reports failures.
 void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
                std::string_view directory, int showCommand);
+
+// The folder that holds the running program's executable, as an absolute path without a trailing
+// separator; empty when the system cannot tell it.
+std::string ProgramFolder();
 
 // The per-user settings store (HKEY_CURRENT_USER and its stand-ins).
 tk::TSettingsStore& Settings();

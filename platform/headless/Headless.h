@@ -1,7 +1,8 @@
 #pragma once
 // The headless backend: a real backend without a screen, for the tests. Its clock moves only when
 // the event loop waits (it jumps to the end of the wait) or when a test moves it; presents,
-// sounds, click tracks, shell requests and message boxes are recorded; mouse input is scripted.
+// sounds, click tracks, shell requests, the tip and message boxes are recorded; mouse and key
+// input is scripted; the program's folder is what the test says.
 //
 // Implements every call of the backend interface. Does not implement: real time, a screen.
 
@@ -35,6 +36,14 @@ struct TrackRecord {
 struct ShellRequest {
     std::string operation, file, parameters, directory;
     int showCommand;
+};
+
+// The tip as it shows now.
+struct TipRecord {
+    bool shown = false;
+    std::string text;
+    backend::Rect place;
+    std::vector<std::uint32_t> pixels;
 };
 
 struct PresentRecord {
@@ -77,6 +86,13 @@ struct State {
     // reach it as they reach a real backend's. Owned by the test; none by default.
     tk::TClickEngine* engine = nullptr;
     std::vector<ShellRequest> shell;
+    TipRecord tip;
+    // What SoundOutputOpen answers.
+    bool soundOutputOpen = true;
+    // Every text the tip showed, in order, once for each time it was shown or changed.
+    std::vector<std::string> tipTexts;
+    // What ProgramFolder answers; empty (not known) by default.
+    std::string programFolder;
     std::vector<std::pair<std::string, std::string>> messages;
     // The application's side of the event loop, as a backend with modal loops of its own uses it.
     backend::LoopClient* loopClient = nullptr;
@@ -92,6 +108,8 @@ void Queue(const backend::Event& event);
 void MouseDown(std::int32_t x, std::int32_t y, backend::Button button = backend::Button::Left);
 void MouseMove(std::int32_t x, std::int32_t y, std::uint32_t shift = 0);
 void MouseUp(std::int32_t x, std::int32_t y, backend::Button button = backend::Button::Left);
+// A key going down; `repeat` as the keyboard repeats a held key.
+void KeyDown(std::uint16_t key, bool repeat = false);
 
 // Runs the application's event loop until the clock has advanced by `ms`, firing every timer
 // at its due time on the way, and handling queued events.

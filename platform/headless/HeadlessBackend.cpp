@@ -71,6 +71,15 @@ void MouseUp(std::int32_t x, std::int32_t y, backend::Button button)
     QueueMouse(backend::Event::Kind::MouseUp, x, y, button, 0);
 }
 
+void KeyDown(std::uint16_t key, bool repeat)
+{
+    backend::Event e;
+    e.kind = backend::Event::Kind::KeyDown;
+    e.key = key;
+    e.repeat = repeat;
+    Queue(e);
+}
+
 void RunFor(std::uint32_t ms)
 {
     const std::uint32_t end = Get().tick + ms;
@@ -167,6 +176,22 @@ void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t heigh
     s.presents.push_back(headless::PresentRecord{dirty, s.tick});
 }
 
+void ShowTip(std::string_view text, const std::uint32_t* pixels, const Rect& place)
+{
+    auto& tip = Get().tip;
+    if (!tip.shown || tip.text != text)
+        Get().tipTexts.emplace_back(text);
+    tip.shown = true;
+    tip.text = std::string(text);
+    tip.place = place;
+    tip.pixels.assign(pixels, pixels + static_cast<std::size_t>(place.width) * static_cast<std::size_t>(place.height));
+}
+
+void HideTip()
+{
+    Get().tip.shown = false;
+}
+
 void CaptureMouse(bool capture)
 {
     Get().captured = capture;
@@ -219,11 +244,21 @@ void PlaySound(std::string_view name, std::uint32_t dueTick, bool onTrack)
         s.engine->PlayNow();
 }
 
+bool SoundOutputOpen()
+{
+    return Get().soundOutputOpen;
+}
+
 void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
                std::string_view directory, int showCommand)
 {
     Get().shell.push_back(headless::ShellRequest{std::string(operation), std::string(file),
                                                  std::string(parameters), std::string(directory), showCommand});
+}
+
+std::string ProgramFolder()
+{
+    return Get().programFolder;
 }
 
 tk::TSettingsStore& Settings()

@@ -2,15 +2,19 @@
 //
 // Implements: the main window (caption as the window title; on X11 the application title as the
 // window's icon name, which taskbars show), presenting the client surface through the window
-// surface, mouse input with capture, waiting for events with a timeout, the monotonic clock, the
+// surface, mouse input with capture, the keys the toolkit names (Space, Page Up and Down, the
+// arrows, F1, letters and digits), waiting for events with a timeout, the monotonic clock, the
 // screen width, the error display as a message box, the click (its track and single clicks)
 // through SDL2 audio and the click engine, help through
-// xdg-open started without a shell, and the settings as files under $XDG_CONFIG_HOME.
+// xdg-open started without a shell, the program's folder as SDL finds it, the tip as SDL's
+// tooltip window (override-redirect on X11: no frame, no focus), and the settings as files
+// under $XDG_CONFIG_HOME.
 // The form's frame is the one the window manager says it adds (_NET_FRAME_EXTENTS, asked for
 // before the window is mapped), or the classic default where no manager runs. The ending signals
 // (SIGTERM, SIGINT, SIGHUP) arrive as close requests. Without a display that shows windows, Init
 // fails instead of running on SDL's off-screen drivers.
-// Does not implement: the system's button-face colour (classic silver is used); the frame of a
+// Does not implement: the system's button-face colour (classic silver is used); the keypad's
+// keys and keys without a toolkit code; the frame of a
 // window manager that does not answer requests for frame extents (the classic one is assumed,
 // and the client area is moved once after mapping to where the form asked for it).
 
@@ -50,6 +54,9 @@ namespace {
 struct SdlState {
     bool initialised = false;
     SDL_Window* window = nullptr;
+    // The tip's window, made at its first showing; its own copy of the pixels.
+    SDL_Window* tip = nullptr;
+    std::vector<std::uint32_t> tipPixels;
     std::string caption;
     std::string applicationTitle;
     std::vector<pid_t> children;  // help viewers still to be reaped
@@ -388,6 +395,10 @@ void CreateMainWindow(const Rect& client)
 void DestroyMainWindow()
 {
     auto& s = State();
+    if (s.tip) {
+        SDL_DestroyWindow(s.tip);
+        s.tip = nullptr;
+    }
     if (s.window) {
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
@@ -494,6 +505,57 @@ void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t heigh
     SDL_UpdateWindowSurfaceRects(s.window, &r, 1);
 }
 
+namespace {
+
+// Copies the tip's pixels onto its window's surface and shows it.
+void PaintTip(const backend::Rect& place)
+{
+    auto& s = State();
+    SDL_Surface* target = SDL_GetWindowSurface(s.tip);
+    if (!target)
+        return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.tipPixels.data(), place.width, place.height, 32,
+                                                             place.width * 4, SDL_PIXELFORMAT_XRGB8888);
+    if (!source)
+        return;
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(s.tip);
+}
+
+}  // namespace
+
+void ShowTip(std::string_view, const std::uint32_t* pixels, const Rect& place)
+{
+    auto& s = State();
+    if (!s.window || place.width <= 0 || place.height <= 0)
+        return;
+    s.tipPixels.assign(pixels, pixels + static_cast<std::size_t>(place.width) * static_cast<std::size_t>(place.height));
+    if (!s.tip) {
+        s.tip = SDL_CreateWindow("", place.left, place.top, place.width, place.height,
+                                 SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR |
+                                     SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
+        if (!s.tip)
+            return;
+    } else {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(s.tip, &w, &h);
+        if (w != place.width || h != place.height)
+            SDL_SetWindowSize(s.tip, place.width, place.height);
+        SDL_SetWindowPosition(s.tip, place.left, place.top);
+    }
+    if (!(SDL_GetWindowFlags(s.tip) & SDL_WINDOW_SHOWN))
+        SDL_ShowWindow(s.tip);
+    PaintTip(place);
+}
+
+void HideTip()
+{
+    auto& s = State();
+    if (s.tip)
+        SDL_HideWindow(s.tip);
+}
+
 void CaptureMouse(bool capture)
 {
     SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
@@ -513,8 +575,66 @@ std::uint32_t ButtonsToShift(std::uint32_t state)
     return shift;
 }
 
+// The toolkit's code of a key, or 0 for a key that the toolkit does not pass on.
+tk::TKey KeyCode(SDL_Keycode sym)
+{
+    switch (sym) {
+    case SDLK_SPACE:
+        return tk::vkSpace;
+    case SDLK_PAGEUP:
+        return tk::vkPrior;
+    case SDLK_PAGEDOWN:
+        return tk::vkNext;
+    case SDLK_LEFT:
+        return tk::vkLeft;
+    case SDLK_UP:
+        return tk::vkUp;
+    case SDLK_RIGHT:
+        return tk::vkRight;
+    case SDLK_DOWN:
+        return tk::vkDown;
+    case SDLK_F1:
+        return tk::vkF1;
+    default:
+        break;
+    }
+    // Letters by the layout's character, as upper case; digits as they are.
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return static_cast<tk::TKey>('A' + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return static_cast<tk::TKey>(sym);
+    return 0;
+}
+
+// Whether an event that names a window names another one than the main window (the tip's).
+bool OfAnotherWindow(const SDL_Event& in)
+{
+    Uint32 id = 0;
+    switch (in.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        id = in.button.windowID;
+        break;
+    case SDL_MOUSEMOTION:
+        id = in.motion.windowID;
+        break;
+    case SDL_KEYDOWN:
+        id = in.key.windowID;
+        break;
+    case SDL_WINDOWEVENT:
+        id = in.window.windowID;
+        break;
+    default:
+        return false;
+    }
+    auto& s = State();
+    return id != 0 && s.window && id != SDL_GetWindowID(s.window);
+}
+
 bool Translate(const SDL_Event& in, Event& out)
 {
+    if (OfAnotherWindow(in))
+        return false;
     switch (in.type) {
     case SDL_QUIT:
         out.kind = Event::Kind::Close;
@@ -540,6 +660,11 @@ bool Translate(const SDL_Event& in, Event& out)
         out.y = in.motion.y;
         out.shift = ButtonsToShift(in.motion.state);
         return true;
+    case SDL_KEYDOWN:
+        out.kind = Event::Kind::KeyDown;
+        out.key = KeyCode(in.key.keysym.sym);
+        out.repeat = in.key.repeat != 0;
+        return out.key != 0;
     case SDL_WINDOWEVENT:
         switch (in.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -659,6 +784,11 @@ void PlaySound(std::string_view name, std::uint32_t, bool onTrack)
         engine->PlayNow();
 }
 
+bool SoundOutputOpen()
+{
+    return State().audio.GetOpen();
+}
+
 void ShellOpen(std::string_view operation, std::string_view file, std::string_view, std::string_view directory,
                int)
 {
@@ -672,6 +802,18 @@ void ShellOpen(std::string_view operation, std::string_view file, std::string_vi
     pid_t pid = 0;
     if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0)
         State().children.push_back(pid);
+}
+
+std::string ProgramFolder()
+{
+    char* base = SDL_GetBasePath();
+    if (!base)
+        return std::string();
+    std::string folder(base);
+    SDL_free(base);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
 }
 
 tk::TSettingsStore& Settings()

@@ -9,11 +9,13 @@
 // resolution; the screen width and the button-face colour from the system; the error display as
 // a message box; the click through waveOut and the click engine, on the beat's own grid, or with
 // PlaySoundA from the program's own "WAVE" resources while no device opens; help with
-// ShellExecuteA; the settings in the registry under HKEY_CURRENT_USER; the displays from the
-// monitors; the window's smallest size as its minimum tracking size; the toolkit's timers,
-// painting and size changes while Windows runs a modal loop of its own (the window moved or
-// sized, its title bar held, its system menu open), served by a Win32 timer set for the next
-// due toolkit timer, so that the beat goes on and the layout follows a size drag as it happens.
+// ShellExecuteA; the program's folder from the module's file name; the keys that go down in the
+// main window; the tip as a popup window that is never activated; the settings in the registry
+// under HKEY_CURRENT_USER; the displays from the monitors; the window's smallest size as its
+// minimum tracking size; the toolkit's timers, painting and size changes while Windows runs a
+// modal loop of its own (the window moved or sized, its title bar held, its system menu open),
+// served by a Win32 timer set for the next due toolkit timer, so that the beat goes on and the
+// layout follows a size drag as it happens.
 // Does not implement: placing a click played by PlaySoundA at its due tick (it plays when it is
 // asked); the toolkit's timers while the error display's message box is open (its loop is not
 // served); an error raised by the toolkit inside a modal loop comes out of WaitEvents only once
@@ -36,6 +38,7 @@
 #include "platform/win32/Win32RegistryStore.h"
 #include "platform/win32/Win32Surface.h"
 #include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32TipWindow.h"
 
 namespace {
 
@@ -77,6 +80,7 @@ struct Win32State {
     // An error of the toolkit inside a modal loop: it must not pass through the frames of
     // Windows, so WaitEvents raises it once the loop has ended.
     std::exception_ptr modalLoopFailure;
+    tk::TWin32TipWindow tip;
 };
 
 Win32State& State()
@@ -436,6 +440,8 @@ void DestroyMainWindow()
     auto& s = State();
     if (!s.window)
         return;
+    // The tip is owned by the main window and would go with it.
+    s.tip.Destroy();
     if (GetCapture() == s.window)
         ReleaseCapture();
     DestroyWindow(s.window);
@@ -531,6 +537,19 @@ void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t heigh
     ReleaseDC(s.window, dc);
 }
 
+void ShowTip(std::string_view, const std::uint32_t* pixels, const Rect& place)
+{
+    auto& s = State();
+    if (!s.window || place.width <= 0 || place.height <= 0)
+        return;
+    s.tip.Show(s.instance ? s.instance : GetModuleHandleW(nullptr), s.window, pixels, place);
+}
+
+void HideTip()
+{
+    State().tip.Hide();
+}
+
 void CaptureMouse(bool capture)
 {
     auto& s = State();
@@ -611,6 +630,13 @@ void PlaySound(std::string_view name, std::uint32_t, bool onTrack)
     PlaySoundA(buffer, module, SND_RESOURCE | SND_ASYNC);
 }
 
+bool SoundOutputOpen()
+{
+    // The click engine's device, or, without it, PlaySoundA's, which opens a device for each sound:
+    // one is there when the system has one.
+    return State().audio.GetOpen() || waveOutGetNumDevs() > 0;
+}
+
 void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
                std::string_view directory, int showCommand)
 {
@@ -621,6 +647,21 @@ void ShellOpen(std::string_view operation, std::string_view file, std::string_vi
     const std::string op(operation), f(file), p(parameters), d(directory);
     ShellExecuteA(State().window, op.empty() ? nullptr : op.c_str(), f.c_str(), p.empty() ? nullptr : p.c_str(),
                   d.empty() ? nullptr : d.c_str(), showCommand);
+}
+
+std::string ProgramFolder()
+{
+    // The ANSI name, as ShellExecuteA takes the documents found there.
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return std::string();
+    std::string folder(path, n);
+    const std::size_t slash = folder.find_last_of("\\/");
+    if (slash == std::string::npos)
+        return std::string();
+    folder.erase(slash);
+    return folder;
 }
 
 tk::TSettingsStore& Settings()

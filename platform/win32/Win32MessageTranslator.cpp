@@ -80,6 +80,13 @@ bool TWin32MessageTranslator::Translate(UINT message, WPARAM wParam, LPARAM lPar
     case WM_MOUSEMOVE:
         Mouse(out, Kind::MouseMove, Button::Left, wParam, lParam);
         return true;
+    case WM_KEYDOWN:
+        // The toolkit's key codes are the virtual keys; bit 30 of lParam tells that the key
+        // was already down, which makes this the keyboard's repeat.
+        out.kind = Kind::KeyDown;
+        out.key = static_cast<std::uint16_t>(wParam & 0xFFFFu);
+        out.repeat = ((static_cast<std::uintptr_t>(lParam) >> 30) & 1u) != 0;
+        return true;
     case WM_SIZE:
         // Minimizing reports a client area of nothing; the form keeps its size meanwhile.
         if (minimized || wParam == SIZE_MINIMIZED)

@@ -1,6 +1,6 @@
 #pragma once
 // Turns the main window's messages into the backend's events: the mouse buttons and moves, the
-// user's moves and resizes of the window, and the request to close it. Kept apart from the window
+// keys that go down, the user's moves and resizes of the window, and the request to close it. Kept apart from the window
 // procedure so that the translation can be tested without a window.
 
 #include "platform/backend/Backend.h"

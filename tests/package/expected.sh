@@ -19,6 +19,7 @@ installed_files() {
             echo "share/icons/hicolor/${size}x${size}/apps/$id.png"
         done
         echo share/man/man1/metronome.1
+        echo share/metronome/metronome-help.html
         echo "share/metainfo/$id.metainfo.xml"
     } | LC_ALL=C sort
 }
@@ -26,7 +27,7 @@ installed_files() {
 # The files of the Windows zip, relative to the folder it unpacks into.
 # Usage: zip_files
 zip_files() {
-    printf '%s\n' LICENSE.txt README.md README.txt docs/screenshot.png metronome.exe | LC_ALL=C sort
+    printf '%s\n' LICENSE.txt README.md README.txt docs/screenshot.png metronome-help.html metronome.exe | LC_ALL=C sort
 }
 
 # Runs the three validators on an installed tree and prints what they say; fails when any of them

@@ -3,6 +3,7 @@
 #ifdef _WIN32
 
 #include "platform/win32/Win32MessageTranslator.h"
+#include "platform/Types.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,41 @@ TEST(Win32MessageTranslator, MinimizedWindowKeepsTheFormsBounds)
     EXPECT_FALSE(TWin32MessageTranslator::Translate(WM_SIZE, SIZE_MINIMIZED, Pack(0, 0), false, e));
     EXPECT_FALSE(TWin32MessageTranslator::Translate(WM_SIZE, SIZE_RESTORED, Pack(0, 0), true, e));
     EXPECT_FALSE(TWin32MessageTranslator::Translate(WM_MOVE, 0, Pack(-32000, -32000), true, e));
-    EXPECT_FALSE(TWin32MessageTranslator::Translate(WM_KEYDOWN, 'A', 0, false, e));
     EXPECT_FALSE(TWin32MessageTranslator::Translate(WM_PAINT, 0, 0, false, e));
+}
+
+TEST(Win32MessageTranslator, KeysGoingDownBecomeKeyEventsWithTheirRepeat)
+{
+    struct KeyCase {
+        WPARAM virtualKey;
+        LPARAM lParam;
+        std::uint16_t key;
+        bool repeat;
+    };
+    // lParam: the repeat count in bits 0-15, the scan code in 16-23, bit 30 the key's state
+    // before the message.
+    const KeyCase cases[] = {
+        {VK_SPACE, 0x00390001, tk::vkSpace, false},
+        {VK_PRIOR, 0x01490001, tk::vkPrior, false},
+        {VK_NEXT, 0x01510001, tk::vkNext, false},
+        {VK_UP, 0x01480001, tk::vkUp, false},
+        {VK_DOWN, 0x41500001, tk::vkDown, true},
+        {VK_F1, 0x003B0001, tk::vkF1, false},
+        {'T', 0x40140001, 'T', true},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.virtualKey);
+        backend::Event e;
+        ASSERT_TRUE(TWin32MessageTranslator::Translate(WM_KEYDOWN, c.virtualKey, c.lParam, false, e));
+        EXPECT_EQ(e.kind, Kind::KeyDown);
+        EXPECT_EQ(e.key, c.key);
+        EXPECT_EQ(e.repeat, c.repeat);
+    }
+    // Releases, characters and the system keys (Alt, F10) are the window system's.
+    backend::Event e;
+    EXPECT_FALSE(TWin32MessageTranslator::Translate(WM_KEYUP, VK_UP, static_cast<LPARAM>(0xC1480001u), false, e));
+    EXPECT_FALSE(TWin32MessageTranslator::Translate(WM_CHAR, 't', 0x00140001, false, e));
+    EXPECT_FALSE(TWin32MessageTranslator::Translate(WM_SYSKEYDOWN, VK_F10, 0x00440001, false, e));
 }
 
 }  // namespace
