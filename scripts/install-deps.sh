@@ -18,7 +18,8 @@ install_packages() {
 # The configure step also looks for GoogleTest and Google Benchmark, which the preset builds, and
 # zlib, with which the asset generator compresses the icon theme's PNG files.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev xdg-utils libgtest-dev libbenchmark-dev zlib1g-dev)
-# What the tests and benchmarks need besides; the last four check the installation and make the
-# Debian package (the validators, man, dpkg-shlibdeps).
+# What the tests and benchmarks need besides; the last five check the installation and make the
+# Debian package (the validators, man, dpkg-shlibdeps, and file, with which CPack tells the
+# package's programs from its other files).
 TEST_PACKAGES=(googletest libcairo2-dev xvfb xauth xdotool x11-utils openbox imagemagick sox python3 bc pulseaudio pulseaudio-utils
-               desktop-file-utils appstream man-db dpkg-dev)
+               desktop-file-utils appstream man-db dpkg-dev file)

@@ -85,6 +85,8 @@ public:
     // stalled for dozens of changes). Cheap; the backend calls it every turn of its loop.
     void Flush();
     const TBeatState& GetState() const { return FState; }
+    // GUI thread: whether the last change still waits for room in the queue.
+    bool GetPending() const { return FPending; }
 
     // Audio thread: fills `out` with the next frames of the device. `nowTick` is the millisecond
     // clock's reading as the device asks for them and `fraction` how much of that millisecond had

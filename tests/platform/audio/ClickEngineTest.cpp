@@ -369,6 +369,7 @@ TEST(ClickEngine, gui_and_audio_threads_share_only_the_queue)
     engine.DeviceStarted(LatencyFrames);
     std::atomic<bool> done{false};
     std::atomic<std::uint32_t> clock{0};
+    std::atomic<std::uint32_t> renders{0};
     std::atomic<std::uint32_t> clicksAfterStop{0};
     std::atomic<bool> stopped{false};
     std::thread audio([&] {
@@ -379,6 +380,7 @@ TEST(ClickEngine, gui_and_audio_threads_share_only_the_queue)
             if (stopSeen && std::count(buffer.begin(), buffer.end(), Loud) > 0)
                 clicksAfterStop.fetch_add(1);
             clock.fetch_add(21);
+            renders.fetch_add(1);
         }
     });
     for (std::uint32_t k = 0; k < 20000; ++k) {
@@ -389,14 +391,18 @@ TEST(ClickEngine, gui_and_audio_threads_share_only_the_queue)
     }
     engine.SetSound(true);
     engine.SetBeat(false, 0, 0);
-    while (engine.GetState().Running)
+    while (engine.GetPending())
         engine.Flush();
-    // Once the audio thread has taken the last change in, no click starts any more.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    engine.Flush();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The stop is in the queue, behind whatever else is; one whole render after this one takes
+    // it in, and a click that the render in progress may have started has ended two renders on.
+    auto waitRenders = [&](std::uint32_t n) {
+        const std::uint32_t from = renders.load();
+        while (renders.load() < from + n)
+            std::this_thread::yield();
+    };
+    waitRenders(3);
     stopped.store(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    waitRenders(20);
     done.store(true);
     audio.join();
     EXPECT_EQ(clicksAfterStop.load(), 0u);
