@@ -1,12 +1,14 @@
 #include "platform/graphics/Bitmap.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "platform/Exception.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/PixelPacking.h"
 
 namespace tk {
 
@@ -36,6 +38,58 @@ std::int64_t StrideFor(std::int64_t width, TPixelFormat format)
     return (width * BitsPerPixel(format) + 31) / 32 * 4;
 }
 
+// The pixel words of a bitmap, in a block that a bitmap resized for repainting keeps while it is
+// large enough, or takes without clearing it.
+class TPixelWords {
+public:
+    TPixelWords() = default;
+    TPixelWords(const TPixelWords& other) { CopyFrom(other); }
+    TPixelWords& operator=(const TPixelWords& other)
+    {
+        if (this != &other)
+            CopyFrom(other);
+        return *this;
+    }
+    ~TPixelWords() { std::free(FWords); }
+
+    // `count` words in a new block, zeroed or left as the allocator gives them; throws
+    // std::bad_alloc when none can be had.
+    void Allocate(std::size_t count, bool zeroed)
+    {
+        std::uint32_t* words = nullptr;
+        if (count > 0) {
+            words = static_cast<std::uint32_t*>(zeroed ? std::calloc(count, sizeof(std::uint32_t))
+                                                       : std::malloc(count * sizeof(std::uint32_t)));
+            if (words == nullptr)
+                throw std::bad_alloc();
+        }
+        std::free(FWords);
+        FWords = words;
+        FSize = FCapacity = count;
+    }
+    // Uses `count` words of the present block, which holds at least that many, as they are.
+    void ShrinkTo(std::size_t count) { FSize = count; }
+
+    std::uint32_t* data() { return FWords; }
+    const std::uint32_t* data() const { return FWords; }
+    std::size_t size() const { return FSize; }
+    std::size_t capacity() const { return FCapacity; }
+    std::uint32_t& operator[](std::size_t i) { return FWords[i]; }
+    std::uint32_t operator[](std::size_t i) const { return FWords[i]; }
+
+private:
+    void CopyFrom(const TPixelWords& other)
+    {
+        Allocate(other.FSize, false);
+        if (other.FSize > 0)
+            std::memcpy(FWords, other.FWords, other.FSize * sizeof(std::uint32_t));
+    }
+
+    std::uint32_t* FWords = nullptr;
+    std::size_t FSize = 0;
+    std::size_t FCapacity = 0;
+};
+
 }  // namespace
 
 struct TBitmap::TData {
@@ -45,7 +99,7 @@ struct TBitmap::TData {
     std::int32_t Stride = 0;
     // Rows are whole words, so the pixels are held as words: 32-bit pixels are then real
     // 32-bit objects, and the byte view of the palette formats is an ordinary char view.
-    std::vector<std::uint32_t> Words;
+    TPixelWords Words;
     std::array<TColor, 16> Palette{};
     std::uint8_t PaletteCount = 0;
 
@@ -60,23 +114,15 @@ struct TBitmap::TData {
 
     std::uint8_t IndexAt(std::int32_t x, std::int32_t y) const
     {
-        const std::uint8_t* row = Row(y);
-        if (Format == TPixelFormat::pf4bit)
-            return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
-        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        return Format == TPixelFormat::pf4bit ? packing::Read4(Row(y), x) : packing::Read1(Row(y), x);
     }
 
     void SetIndexAt(std::int32_t x, std::int32_t y, std::uint8_t index)
     {
-        std::uint8_t* row = Row(y);
-        if (Format == TPixelFormat::pf4bit) {
-            std::uint8_t& b = row[x >> 1];
-            b = (x & 1) ? std::uint8_t((b & 0xF0) | index) : std::uint8_t((b & 0x0F) | (index << 4));
-        }
-        else {
-            const std::uint8_t bit = std::uint8_t(0x80 >> (x & 7));
-            row[x >> 3] = index ? std::uint8_t(row[x >> 3] | bit) : std::uint8_t(row[x >> 3] & ~bit);
-        }
+        if (Format == TPixelFormat::pf4bit)
+            packing::Write4(Row(y), x, index);
+        else
+            packing::Write1(Row(y), x, index);
     }
 
     TColor ColorAt(std::int32_t x, std::int32_t y) const
@@ -124,7 +170,8 @@ struct TBitmap::TData {
 
 // Allocates pixels for a new geometry. Every failure, whether the size is absurd or memory
 // cannot be had, comes out as EOutOfResources before anything of the caller has changed.
-std::shared_ptr<TBitmap::TData> TBitmap::NewData(std::int32_t width, std::int32_t height, TPixelFormat format)
+std::shared_ptr<TBitmap::TData> TBitmap::NewData(std::int32_t width, std::int32_t height, TPixelFormat format,
+                                                 bool zeroed)
 {
     const std::int64_t w = std::max<std::int32_t>(width, 0);
     const std::int64_t h = std::max<std::int32_t>(height, 0);
@@ -138,7 +185,7 @@ std::shared_ptr<TBitmap::TData> TBitmap::NewData(std::int32_t width, std::int32_
         data->Width = std::int32_t(w);
         data->Height = std::int32_t(h);
         data->Stride = std::int32_t(stride);
-        data->Words.assign(std::size_t(stride / 4 * h), 0u);
+        data->Words.Allocate(std::size_t(stride / 4 * h), zeroed);
         data->SetStandardPalette();
         return data;
     }
@@ -232,6 +279,31 @@ void TBitmap::SetSize(std::int32_t width, std::int32_t height)
     FData = std::move(data);
 }
 
+void TBitmap::SetSizeForRepaint(std::int32_t width, std::int32_t height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    TData& old = *FData;
+    if (width == old.Width && height == old.Height)
+        return;
+    const std::int64_t stride = StrideFor(width, old.Format);
+    const std::int64_t words = stride / 4 * std::int64_t(height);
+    // A block more than twice the size would hold memory the bitmap no longer needs.
+    const std::size_t capacity = old.Words.capacity();
+    if (FData.use_count() == 1 && std::int64_t(width) * height <= MaxPixels && std::size_t(words) <= capacity &&
+        capacity <= 2 * std::size_t(words)) {
+        old.Width = width;
+        old.Height = height;
+        old.Stride = std::int32_t(stride);
+        old.Words.ShrinkTo(std::size_t(words));
+        return;
+    }
+    std::shared_ptr<TData> data = NewData(width, height, old.Format, false);
+    data->Palette = old.Palette;
+    data->PaletteCount = old.PaletteCount;
+    FData = std::move(data);
+}
+
 std::span<const TColor> TBitmap::GetPalette() const
 {
     return std::span<const TColor>(FData->Palette.data(), FData->PaletteCount);
@@ -320,7 +392,7 @@ bool TBitmap::SharesPixelsWith(const TBitmap& other) const { return FData == oth
 
 std::size_t TBitmap::MemoryBytes() const
 {
-    return FData->Words.size() * sizeof(std::uint32_t) + FData->PaletteCount * sizeof(TColor);
+    return FData->Words.capacity() * sizeof(std::uint32_t) + FData->PaletteCount * sizeof(TColor);
 }
 
 }  // namespace tk

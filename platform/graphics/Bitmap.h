@@ -41,6 +41,11 @@ public:
     void SetWidth(std::int32_t width);
     void SetHeight(std::int32_t height);
     void SetSize(std::int32_t width, std::int32_t height);
+    // Sets the size for a caller that paints every pixel before it reads one (the frames of the
+    // pendulum): the pixels are not kept and not cleared, so until they are painted they hold
+    // whatever the memory held, and must not be read. An unshared bitmap keeps its memory while
+    // it is large enough and no more than twice what the new size needs. Fails as SetSize does.
+    void SetSizeForRepaint(std::int32_t width, std::int32_t height);
 
     // The palette of a palette format (2 or 16 entries); empty for 32 bits per pixel.
     std::span<const TColor> GetPalette() const;
@@ -73,13 +78,16 @@ public:
     std::uint8_t* ScanLine(std::int32_t y);
 
     bool SharesPixelsWith(const TBitmap& other) const;
-    // Bytes held by the pixels and the palette.
+    // Bytes held by the pixels (the whole block, also where a smaller size uses part of it) and
+    // the palette.
     std::size_t MemoryBytes() const;
 
 private:
     struct TData;
     void Detach();  // takes a private copy of shared pixels before a write
-    static std::shared_ptr<TData> NewData(std::int32_t width, std::int32_t height, TPixelFormat format);
+    // New pixels for the geometry, black, or not cleared for a caller that paints them all.
+    static std::shared_ptr<TData> NewData(std::int32_t width, std::int32_t height, TPixelFormat format,
+                                          bool zeroed = true);
 
     std::shared_ptr<TData> FData;
     std::unique_ptr<TCanvas> FCanvas;

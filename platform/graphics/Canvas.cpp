@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PixelPacking.h"
 #include "platform/graphics/RasterFont.h"
 
 namespace tk {
@@ -44,16 +46,12 @@ struct TRaster {
     void PlotInside(std::int32_t x, std::uint8_t* row, std::uint32_t value) const
     {
         switch (Format) {
-        case TPixelFormat::pf1bit: {
-            const std::uint8_t bit = std::uint8_t(0x80 >> (x & 7));
-            row[x >> 3] = value ? std::uint8_t(row[x >> 3] | bit) : std::uint8_t(row[x >> 3] & ~bit);
+        case TPixelFormat::pf1bit:
+            packing::Write1(row, x, value);
             break;
-        }
-        case TPixelFormat::pf4bit: {
-            std::uint8_t& b = row[x >> 1];
-            b = (x & 1) ? std::uint8_t((b & 0xF0) | value) : std::uint8_t((b & 0x0F) | (value << 4));
+        case TPixelFormat::pf4bit:
+            packing::Write4(row, x, value);
             break;
-        }
         case TPixelFormat::pf32bit:
             reinterpret_cast<std::uint32_t*>(row)[x] = value;
             break;
@@ -71,8 +69,7 @@ struct TRaster {
         }
         // Palette formats: part bytes at either end pixel by pixel, whole bytes in between.
         const std::int32_t perByte = Format == TPixelFormat::pf4bit ? 2 : 8;
-        const std::uint8_t fill =
-            Format == TPixelFormat::pf4bit ? std::uint8_t(value * 0x11) : std::uint8_t(value ? 0xFF : 0x00);
+        const std::uint8_t fill = Format == TPixelFormat::pf4bit ? packing::FillByte4(value) : packing::FillByte1(value);
         while (x0 < x1 && x0 % perByte != 0)
             PlotInside(x0++, row, value);
         while (x1 > x0 && x1 % perByte != 0)
@@ -139,11 +136,12 @@ void DrawLine(const TRaster& raster, std::int64_t x0, std::int64_t y0, std::int6
         const std::int64_t offset = std::int64_t(q + (2 * r > n ? 1 : 0));
         const std::int64_t major = major0 + majorStep * i;
         const std::int64_t minor = minor0 + minorStep * offset;
+        // The major coordinate lies inside by the choice of steps, the minor one by this test.
         if (minor >= 0 && minor < minorLimit) {
             if (xMajor)
-                raster.Plot(major, minor, value);
+                raster.PlotInside(std::int32_t(major), raster.Row(std::int32_t(minor)), value);
             else
-                raster.Plot(minor, major, value);
+                raster.PlotInside(std::int32_t(minor), raster.Row(std::int32_t(major)), value);
         }
         r += minorLength;
         if (r >= n) {
@@ -153,16 +151,12 @@ void DrawLine(const TRaster& raster, std::int64_t x0, std::int64_t y0, std::int6
     }
 }
 
-// Fills the inside of a closed polygon by the alternate (even-odd) rule: a pixel is inside when
-// its centre is. Crossings are taken at the centre of each row, which never meets an integer
-// vertex, and a centre exactly on a crossing belongs to the span it starts. Only the rows of the
+// The fill of a polygon with far-off corners (see FillPolygon for the rule). Only the rows of the
 // bitmap are visited, and spans are clamped to it before they turn into integers, so any int32
 // coordinates are safe. Extended precision keeps every crossing exact for coordinates of
 // ordinary size; far-off ones only lose pixels that lie outside the bitmap anyway.
-void FillPolygon(const TRaster& raster, std::span<const TPoint> points, std::uint32_t value)
+void FillPolygonFar(const TRaster& raster, std::span<const TPoint> points, std::uint32_t value)
 {
-    if (raster.Empty() || points.size() < 3)
-        return;
     std::int64_t top = points[0].y;
     std::int64_t bottom = points[0].y;
     for (const TPoint& p : points) {
@@ -210,6 +204,136 @@ void FillPolygon(const TRaster& raster, std::span<const TPoint> points, std::uin
     }
 }
 
+// Corners within this distance of the origin take the exact integer fill below. There every
+// product stays below 2^50, and the extended-precision crossings of FillPolygonFar are exact
+// too (a crossing is a fraction of denominator below 2^22, far coarser than the 64-bit
+// mantissa), so both give the same pixels and the far path is needed only beyond it.
+constexpr std::int64_t NearLimit = std::int64_t(1) << 20;
+
+// Fills the inside of a closed polygon by the alternate (even-odd) rule: a pixel is inside when
+// its centre is. Crossings are taken at the centre of each row, which never meets an integer
+// vertex, and a centre exactly on a crossing belongs to the span it starts.
+//
+// An edge from a to b crosses the centre line of row y (y + 0.5) at
+//   x = a.x + (y + 0.5 - a.y) * dx / dy,
+// and pixel x' lies in a span that starts there when x' + 0.5 >= x, so the span starts at
+//   ceil(x - 0.5) = ceil(((2 a.x - 1) dy + (2 y + 1 - 2 a.y) dx) / (2 dy)),
+// a quotient of integers. Each edge keeps that quotient and its remainder and steps them from
+// row to row, so a row costs a few additions per edge. Since ceil keeps the order of the
+// crossings, sorting the span ends gives the same pairs as sorting the crossings.
+void FillPolygon(const TRaster& raster, std::span<const TPoint> points, std::uint32_t value)
+{
+    if (raster.Empty() || points.size() < 3)
+        return;
+    for (const TPoint& p : points) {
+        if (p.x > NearLimit || p.x < -NearLimit || p.y > NearLimit || p.y < -NearLimit) {
+            FillPolygonFar(raster, points, value);
+            return;
+        }
+    }
+
+    // One edge that crosses row centres: rows First .. Last - 1, and for the present row the
+    // span end Q with Q * Den - R equal to the numerator above, 0 <= R < Den.
+    struct TEdge {
+        std::int32_t First;
+        std::int32_t Last;
+        std::int64_t Q;
+        std::int64_t R;
+        std::int64_t Den;
+        std::int64_t StepQ;  // the numerator grows by StepQ * Den + StepR from row to row
+        std::int64_t StepR;  // 0 <= StepR < Den
+    };
+    // The painter's polygons have four corners; only an unusually large polygon allocates.
+    std::array<TEdge, 32> fixedEdges;
+    std::array<std::int64_t, 32> fixedEnds;
+    std::vector<TEdge> moreEdges;
+    std::vector<std::int64_t> moreEnds;
+    TEdge* edges = fixedEdges.data();
+    std::int64_t* ends = fixedEnds.data();
+    if (points.size() > fixedEdges.size()) {
+        moreEdges.resize(points.size());
+        moreEnds.resize(points.size());
+        edges = moreEdges.data();
+        ends = moreEnds.data();
+    }
+
+    // Floor division with a positive divisor: quotient and a remainder in 0 .. den - 1.
+    const auto floorDiv = [](std::int64_t num, std::int64_t den, std::int64_t& q, std::int64_t& r) {
+        q = num / den;
+        r = num % den;
+        if (r < 0) {
+            --q;
+            r += den;
+        }
+    };
+
+    std::size_t edgeCount = 0;
+    std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    std::int64_t bottom = std::numeric_limits<std::int64_t>::min();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TPoint& a = points[i];
+        const TPoint& b = points[(i + 1) % points.size()];
+        if (a.y == b.y)
+            continue;
+        // Rows whose centre lies between the ends: min(a.y, b.y) <= y < max(a.y, b.y).
+        const std::int64_t lo = std::max<std::int64_t>(std::min(a.y, b.y), 0);
+        const std::int64_t hi = std::min<std::int64_t>(std::max(a.y, b.y), raster.Height);
+        if (lo >= hi)
+            continue;
+        std::int64_t dx = std::int64_t(b.x) - a.x;
+        std::int64_t dy = std::int64_t(b.y) - a.y;
+        std::int64_t num = (2 * std::int64_t(a.x) - 1) * dy + (2 * lo + 1 - 2 * std::int64_t(a.y)) * dx;
+        std::int64_t step = 2 * dx;
+        if (dy < 0) {
+            dy = -dy;
+            num = -num;
+            step = -step;
+        }
+        TEdge& e = edges[edgeCount++];
+        e.First = std::int32_t(lo);
+        e.Last = std::int32_t(hi);
+        e.Den = 2 * dy;
+        // ceil(num / den) = -floor(-num / den): Q * Den - R = num.
+        floorDiv(-num, e.Den, e.Q, e.R);
+        e.Q = -e.Q;
+        floorDiv(step, e.Den, e.StepQ, e.StepR);
+        top = std::min(top, lo);
+        bottom = std::max(bottom, hi);
+    }
+    if (edgeCount == 0)
+        return;
+
+    const std::int64_t width = raster.Width;
+    for (std::int64_t y = top; y < bottom; ++y) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < edgeCount; ++i) {
+            TEdge& e = edges[i];
+            if (y < e.First || y >= e.Last)
+                continue;
+            // Insertion keeps the few span ends sorted.
+            std::size_t k = count++;
+            while (k > 0 && ends[k - 1] > e.Q) {
+                ends[k] = ends[k - 1];
+                --k;
+            }
+            ends[k] = e.Q;
+            // On to the next row: numerator + StepQ * Den + StepR.
+            e.Q += e.StepQ;
+            e.R -= e.StepR;
+            if (e.R < 0) {
+                e.R += e.Den;
+                ++e.Q;
+            }
+        }
+        for (std::size_t k = 0; k + 1 < count; k += 2) {
+            const std::int64_t left = std::clamp<std::int64_t>(ends[k], 0, width);
+            const std::int64_t right = std::clamp<std::int64_t>(ends[k + 1], 0, width);
+            if (left < right)
+                raster.FillSpan(std::int32_t(y), std::int32_t(left), std::int32_t(right), value);
+        }
+    }
+}
+
 // Copies the clipped part of source into target pixel by pixel. S and D are the source and
 // target formats, so each of the nine pairings gets its own tight loop.
 template <TPixelFormat S, TPixelFormat D>
@@ -217,71 +341,223 @@ struct TCopier {
     static std::uint32_t ReadRaw(const std::uint8_t* row, std::int32_t x)
     {
         if constexpr (S == TPixelFormat::pf1bit)
-            return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+            return packing::Read1(row, x);
         else if constexpr (S == TPixelFormat::pf4bit)
-            return (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4);
+            return packing::Read4(row, x);
         else
             return reinterpret_cast<const std::uint32_t*>(row)[x] & 0x00FFFFFFu;
     }
 
     static void Write(std::uint8_t* row, std::int32_t x, std::uint32_t value)
     {
-        if constexpr (D == TPixelFormat::pf1bit) {
-            const std::uint8_t bit = std::uint8_t(0x80 >> (x & 7));
-            row[x >> 3] = value ? std::uint8_t(row[x >> 3] | bit) : std::uint8_t(row[x >> 3] & ~bit);
-        }
-        else if constexpr (D == TPixelFormat::pf4bit) {
-            std::uint8_t& b = row[x >> 1];
-            b = (x & 1) ? std::uint8_t((b & 0xF0) | value) : std::uint8_t((b & 0x0F) | (value << 4));
-        }
-        else {
+        if constexpr (D == TPixelFormat::pf1bit)
+            packing::Write1(row, x, value);
+        else if constexpr (D == TPixelFormat::pf4bit)
+            packing::Write4(row, x, value);
+        else
             reinterpret_cast<std::uint32_t*>(row)[x] = value;
-        }
     }
 
     // For a palette source: the target value of each index, and whether the index is left out.
     struct TTable {
         std::array<std::uint32_t, 16> Value{};
         std::array<bool, 16> Skip{};
+        bool Identity = true;  // every index keeps its value and none is left out
     };
+
+    static TTable MakeTable(const TBitmap& source, const TBitmap& target, bool transparent, TColor key)
+    {
+        TTable table;
+        const std::span<const TColor> palette = source.GetPalette();
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            table.Value[i] = TargetValue(target, palette[i]);
+            table.Skip[i] = transparent && palette[i] == key;
+            table.Identity = table.Identity && !table.Skip[i] && table.Value[i] == i;
+        }
+        return table;
+    }
+
+    // 4 bits onto 4 bits, a byte of two target pixels at a time. byteValue holds both pixels of
+    // a source byte as target indices, byteKeep the target bits that a left-out pixel keeps.
+    static void RunPacked4(const TBitmap& source, const TRaster& out, const TTable& table, std::int32_t sx,
+                           std::int32_t sy, std::int32_t dx, std::int32_t dy, std::int32_t width,
+                           std::int32_t height)
+    {
+        std::array<std::uint8_t, 256> byteValue;
+        std::array<std::uint8_t, 256> byteKeep;
+        for (std::uint32_t b = 0; b < 256; ++b) {
+            const std::uint32_t hi = b >> 4, lo = b & 0x0F;
+            const std::uint8_t keep = std::uint8_t((table.Skip[hi] ? 0xF0 : 0) | (table.Skip[lo] ? 0x0F : 0));
+            byteKeep[b] = keep;
+            byteValue[b] = std::uint8_t(((table.Value[hi] << 4) | table.Value[lo]) & ~keep);
+        }
+        for (std::int32_t row = 0; row < height; ++row) {
+            const std::uint8_t* from = source.ScanLine(sy + row);
+            std::uint8_t* to = out.Row(dy + row);
+            std::int32_t i = 0;
+            if ((dx & 1) != 0) {
+                const std::uint32_t index = packing::Read4(from, sx);
+                if (!table.Skip[index])
+                    packing::Write4(to, dx, table.Value[index]);
+                i = 1;
+            }
+            // From here the target pixels dx + i, dx + i + 1 share a byte.
+            const std::int32_t pairs = (width - i) / 2;
+            std::uint8_t* target = to + ((dx + i) >> 1);
+            const std::int32_t first = sx + i;
+            if ((first & 1) == 0) {
+                const std::uint8_t* src = from + (first >> 1);
+                if (table.Identity) {
+                    std::memcpy(target, src, std::size_t(pairs));
+                }
+                else {
+                    for (std::int32_t k = 0; k < pairs; ++k)
+                        target[k] = std::uint8_t((target[k] & byteKeep[src[k]]) | byteValue[src[k]]);
+                }
+            }
+            else {
+                // The source pair straddles two bytes: the low nibble of one and the high of the next.
+                const std::uint8_t* src = from + (first >> 1);
+                for (std::int32_t k = 0; k < pairs; ++k) {
+                    const std::uint8_t b = std::uint8_t((src[k] << 4) | (src[k + 1] >> 4));
+                    target[k] = std::uint8_t((target[k] & byteKeep[b]) | byteValue[b]);
+                }
+            }
+            i += 2 * pairs;
+            if (i < width) {
+                const std::uint32_t index = packing::Read4(from, sx + i);
+                if (!table.Skip[index])
+                    packing::Write4(to, dx + i, table.Value[index]);
+            }
+        }
+    }
+
+    // A palette source, each pixel through the table.
+    static void RunPerPixel(const TBitmap& source, const TRaster& out, const TTable& table, std::int32_t sx,
+                            std::int32_t sy, std::int32_t dx, std::int32_t dy, std::int32_t width,
+                            std::int32_t height)
+    {
+        for (std::int32_t row = 0; row < height; ++row) {
+            const std::uint8_t* from = source.ScanLine(sy + row);
+            std::uint8_t* to = out.Row(dy + row);
+            std::int32_t i = 0;
+            if constexpr (S == TPixelFormat::pf4bit) {
+                // Two pixels from each source byte.
+                if ((sx & 1) != 0 && i < width) {
+                    const std::uint32_t index = packing::Read4(from, sx);
+                    if (!table.Skip[index])
+                        Write(to, dx, table.Value[index]);
+                    ++i;
+                }
+                for (; i + 1 < width; i += 2) {
+                    const std::uint8_t pair = from[(sx + i) >> 1];
+                    if (!table.Skip[pair >> 4])
+                        Write(to, dx + i, table.Value[pair >> 4]);
+                    if (!table.Skip[pair & 0x0F])
+                        Write(to, dx + i + 1, table.Value[pair & 0x0F]);
+                }
+            }
+            for (; i < width; ++i) {
+                const std::uint32_t index = ReadRaw(from, sx + i);
+                if (!table.Skip[index])
+                    Write(to, dx + i, table.Value[index]);
+            }
+        }
+    }
+
+    // 4 bits onto 32 bits with nothing left out: this is how frames reach the screen.
+    static void RunOpaque4To32(const TBitmap& source, const TRaster& out, const TTable& table, std::int32_t sx,
+                               std::int32_t sy, std::int32_t dx, std::int32_t dy, std::int32_t width,
+                               std::int32_t height)
+    {
+        for (std::int32_t row = 0; row < height; ++row) {
+            const std::uint8_t* from = source.ScanLine(sy + row);
+            std::uint32_t* to = reinterpret_cast<std::uint32_t*>(out.Row(dy + row)) + dx;
+            std::int32_t i = 0;
+            if ((sx & 1) != 0)
+                to[i++] = table.Value[packing::Read4(from, sx)];
+            const std::uint8_t* pairs = from + ((sx + i) >> 1);
+            for (; i + 1 < width; i += 2) {
+                const std::uint8_t pair = *pairs++;
+                to[i] = table.Value[pair >> 4];
+                to[i + 1] = table.Value[pair & 0x0F];
+            }
+            if (i < width)
+                to[i] = table.Value[packing::Read4(from, sx + i)];
+        }
+    }
+
+    // 1 bit onto 4 bits (the scale strip onto a frame), eight pixels at a time: a source byte
+    // becomes four target bytes through a table, with the bits a left-out pixel keeps.
+    static void RunPacked1To4(const TBitmap& source, const TRaster& out, const TTable& table, std::int32_t sx,
+                              std::int32_t sy, std::int32_t dx, std::int32_t dy, std::int32_t width,
+                              std::int32_t height)
+    {
+        struct TQuad {
+            std::array<std::uint8_t, 4> Value;
+            std::array<std::uint8_t, 4> Keep;
+        };
+        std::array<TQuad, 256> quads;
+        for (std::uint32_t b = 0; b < 256; ++b) {
+            for (std::uint32_t j = 0; j < 4; ++j) {
+                const std::uint32_t first = (b >> (7 - 2 * j)) & 1u, second = (b >> (6 - 2 * j)) & 1u;
+                const std::uint8_t keep =
+                    std::uint8_t((table.Skip[first] ? 0xF0 : 0) | (table.Skip[second] ? 0x0F : 0));
+                quads[b].Keep[j] = keep;
+                quads[b].Value[j] = std::uint8_t(((table.Value[first] << 4) | table.Value[second]) & ~keep);
+            }
+        }
+        const auto single = [&](const std::uint8_t* from, std::uint8_t* to, std::int32_t i) {
+            const std::uint32_t index = packing::Read1(from, sx + i);
+            if (!table.Skip[index])
+                packing::Write4(to, dx + i, table.Value[index]);
+        };
+        for (std::int32_t row = 0; row < height; ++row) {
+            const std::uint8_t* from = source.ScanLine(sy + row);
+            std::uint8_t* to = out.Row(dy + row);
+            std::int32_t i = 0;
+            if ((dx & 1) != 0)
+                single(from, to, i++);
+            for (; i + 8 <= width; i += 8) {
+                const std::int32_t p = sx + i;
+                const std::int32_t shift = p & 7;
+                // Eight source pixels from one byte or, unaligned, from two; the last of them lies
+                // inside the source, so the second byte does too.
+                const std::uint8_t bits = shift == 0 ? from[p >> 3]
+                                                     : std::uint8_t((from[p >> 3] << shift) |
+                                                                    (from[(p >> 3) + 1] >> (8 - shift)));
+                const TQuad& q = quads[bits];
+                std::uint8_t* target = to + ((dx + i) >> 1);
+                for (std::size_t j = 0; j < 4; ++j)
+                    target[j] = std::uint8_t((target[j] & q.Keep[j]) | q.Value[j]);
+            }
+            for (; i < width; ++i)
+                single(from, to, i);
+        }
+    }
 
     static void Run(const TBitmap& source, TBitmap& target, std::int32_t sx, std::int32_t sy, std::int32_t dx,
                     std::int32_t dy, std::int32_t width, std::int32_t height, bool transparent, TColor key)
     {
         const TRaster out(target);
-        if constexpr (S != TPixelFormat::pf32bit) {
-            TTable table;
-            const std::span<const TColor> palette = source.GetPalette();
-            for (std::size_t i = 0; i < palette.size(); ++i) {
-                table.Value[i] = TargetValue(target, palette[i]);
-                table.Skip[i] = transparent && palette[i] == key;
-            }
-            for (std::int32_t row = 0; row < height; ++row) {
-                const std::uint8_t* from = source.ScanLine(sy + row);
-                std::uint8_t* to = out.Row(dy + row);
-                std::int32_t i = 0;
-                if constexpr (S == TPixelFormat::pf4bit) {
-                    // Two pixels from each source byte: this is how frames reach the screen.
-                    if ((sx & 1) != 0 && i < width) {
-                        const std::uint32_t index = from[sx >> 1] & 0x0Fu;
-                        if (!table.Skip[index])
-                            Write(to, dx, table.Value[index]);
-                        ++i;
-                    }
-                    for (; i + 1 < width; i += 2) {
-                        const std::uint8_t pair = from[(sx + i) >> 1];
-                        if (!table.Skip[pair >> 4])
-                            Write(to, dx + i, table.Value[pair >> 4]);
-                        if (!table.Skip[pair & 0x0F])
-                            Write(to, dx + i + 1, table.Value[pair & 0x0F]);
-                    }
-                }
-                for (; i < width; ++i) {
-                    const std::uint32_t index = ReadRaw(from, sx + i);
-                    if (!table.Skip[index])
-                        Write(to, dx + i, table.Value[index]);
-                }
-            }
+        if constexpr (S == TPixelFormat::pf4bit && D == TPixelFormat::pf4bit) {
+            RunPacked4(source, out, MakeTable(source, target, transparent, key), sx, sy, dx, dy, width, height);
+        }
+        else if constexpr (S == TPixelFormat::pf4bit && D == TPixelFormat::pf32bit) {
+            const TTable table = MakeTable(source, target, transparent, key);
+            bool anySkip = false;
+            for (bool skip : table.Skip)
+                anySkip = anySkip || skip;
+            if (anySkip)
+                RunPerPixel(source, out, table, sx, sy, dx, dy, width, height);
+            else
+                RunOpaque4To32(source, out, table, sx, sy, dx, dy, width, height);
+        }
+        else if constexpr (S == TPixelFormat::pf1bit && D == TPixelFormat::pf4bit) {
+            RunPacked1To4(source, out, MakeTable(source, target, transparent, key), sx, sy, dx, dy, width, height);
+        }
+        else if constexpr (S != TPixelFormat::pf32bit) {
+            RunPerPixel(source, out, MakeTable(source, target, transparent, key), sx, sy, dx, dy, width, height);
         }
         else {
             // A 32-bit source has any colour; the last reduction is kept, since pictures are
@@ -332,30 +608,6 @@ void CopyFrom(TPixelFormat d, const TBitmap& source, TBitmap& target, std::int32
     }
 }
 
-// The common case of frames: a 4-bit picture onto a 4-bit picture with the same palette, opaque,
-// at an even x on both sides, so whole bytes can be copied.
-bool CopySamePacking(const TBitmap& source, TBitmap& target, std::int32_t sx, std::int32_t sy,
-                     std::int32_t dx, std::int32_t dy, std::int32_t width, std::int32_t height)
-{
-    if (source.GetPixelFormat() != TPixelFormat::pf4bit || target.GetPixelFormat() != TPixelFormat::pf4bit ||
-        (sx & 1) != 0 || (dx & 1) != 0)
-        return false;
-    const std::span<const TColor> a = source.GetPalette();
-    const std::span<const TColor> b = target.GetPalette();
-    if (!std::equal(a.begin(), a.end(), b.begin(), b.end()))
-        return false;
-    const TRaster out(target);
-    const std::size_t wholeBytes = std::size_t(width / 2);
-    for (std::int32_t row = 0; row < height; ++row) {
-        const std::uint8_t* from = source.ScanLine(sy + row) + sx / 2;
-        std::uint8_t* to = out.Row(dy + row) + dx / 2;
-        std::memcpy(to, from, wholeBytes);
-        if (width & 1)
-            to[wholeBytes] = std::uint8_t((to[wholeBytes] & 0x0F) | (from[wholeBytes] & 0xF0));
-    }
-    return true;
-}
-
 }  // namespace
 
 TCanvas::TCanvas(TBitmap& target) : FTarget(target) {}
@@ -398,20 +650,27 @@ void TCanvas::Polygon(std::span<const TPoint> points)
 
 void TCanvas::Draw(std::int32_t x, std::int32_t y, const TBitmap& source)
 {
-    if (&source == &FTarget) {
-        // Drawing a bitmap onto itself reads from a snapshot: the write below takes the
+    CopyBitmap(FTarget, x, y, source, TRect{0, 0, FTarget.GetWidth(), FTarget.GetHeight()}, source.GetTransparent(),
+               source.GetTransparentColor());
+}
+
+void CopyBitmap(TBitmap& target, std::int32_t x, std::int32_t y, const TBitmap& source, const TRect& clip,
+                bool transparent, TColor transparentColor)
+{
+    if (&source == &target) {
+        // Copying a bitmap onto itself reads from a snapshot: the write below takes the
         // target's private copy and leaves the snapshot's pixels as they were.
         const TBitmap snapshot(source);
-        Draw(x, y, snapshot);
+        CopyBitmap(target, x, y, snapshot, clip, transparent, transparentColor);
         return;
     }
     // The clipped rectangle in target coordinates, in 64 bits so far-off positions are safe.
-    const std::int64_t left = std::max<std::int64_t>(x, 0);
-    const std::int64_t top = std::max<std::int64_t>(y, 0);
-    const std::int64_t right =
-        std::min<std::int64_t>(std::int64_t(x) + source.GetWidth(), FTarget.GetWidth());
-    const std::int64_t bottom =
-        std::min<std::int64_t>(std::int64_t(y) + source.GetHeight(), FTarget.GetHeight());
+    const std::int64_t left = std::max<std::int64_t>({x, clip.Left, 0});
+    const std::int64_t top = std::max<std::int64_t>({y, clip.Top, 0});
+    const std::int64_t right = std::min<std::int64_t>(
+        {std::int64_t(x) + source.GetWidth(), clip.Right, target.GetWidth()});
+    const std::int64_t bottom = std::min<std::int64_t>(
+        {std::int64_t(y) + source.GetHeight(), clip.Bottom, target.GetHeight()});
     if (left >= right || top >= bottom)
         return;
     const std::int32_t sx = std::int32_t(left - x);
@@ -420,21 +679,18 @@ void TCanvas::Draw(std::int32_t x, std::int32_t y, const TBitmap& source)
     const std::int32_t dy = std::int32_t(top);
     const std::int32_t width = std::int32_t(right - left);
     const std::int32_t height = std::int32_t(bottom - top);
-    const bool transparent = source.GetTransparent();
-    const TColor key = ColorToRGB(source.GetTransparentColor());
+    const TColor key = ColorToRGB(transparentColor);
 
-    if (!transparent && CopySamePacking(source, FTarget, sx, sy, dx, dy, width, height))
-        return;
-    const TPixelFormat d = FTarget.GetPixelFormat();
+    const TPixelFormat d = target.GetPixelFormat();
     switch (source.GetPixelFormat()) {
     case TPixelFormat::pf1bit:
-        CopyFrom<TPixelFormat::pf1bit>(d, source, FTarget, sx, sy, dx, dy, width, height, transparent, key);
+        CopyFrom<TPixelFormat::pf1bit>(d, source, target, sx, sy, dx, dy, width, height, transparent, key);
         break;
     case TPixelFormat::pf4bit:
-        CopyFrom<TPixelFormat::pf4bit>(d, source, FTarget, sx, sy, dx, dy, width, height, transparent, key);
+        CopyFrom<TPixelFormat::pf4bit>(d, source, target, sx, sy, dx, dy, width, height, transparent, key);
         break;
     case TPixelFormat::pf32bit:
-        CopyFrom<TPixelFormat::pf32bit>(d, source, FTarget, sx, sy, dx, dy, width, height, transparent, key);
+        CopyFrom<TPixelFormat::pf32bit>(d, source, target, sx, sy, dx, dy, width, height, transparent, key);
         break;
     }
 }

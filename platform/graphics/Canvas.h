@@ -59,4 +59,11 @@ private:
     TPoint FPenPos;
 };
 
+// Copies source with its top-left corner at (x, y) into target, only inside clip (and the
+// target). With `transparent`, pixels of the colour transparentColor (a system colour is resolved
+// first) are left out; otherwise the copy is opaque. Colours are reduced to the target's palette.
+// The canvas's Draw and the painting of the window's surface both copy through it.
+void CopyBitmap(TBitmap& target, std::int32_t x, std::int32_t y, const TBitmap& source, const TRect& clip,
+                bool transparent, TColor transparentColor);
+
 }  // namespace tk

@@ -382,5 +382,50 @@ TEST(BitmapCopy, CopiesCarryTheTransparencyButNotTheCanvas)
     EXPECT_EQ(source.GetPixel(0, 0), clBlack);
 }
 
+// Resizing for a repaint: an unshared bitmap keeps its block while it is large enough, a shared
+// one leaves the sharer its pixels, and a size that cannot be had changes nothing.
+TEST(BitmapSizeForRepaint, ReusesAnUnsharedBlockAndNeverTheSharedOne)
+{
+    TBitmap frame = MakeBitmap(TPixelFormat::pf4bit, 1110, 560);
+    const std::uint8_t* block = frame.ScanLine(0);
+    const std::size_t bytes = frame.MemoryBytes();
+    frame.SetSizeForRepaint(1000, 500);
+    EXPECT_EQ(frame.GetWidth(), 1000);
+    EXPECT_EQ(frame.GetHeight(), 500);
+    EXPECT_EQ(frame.GetStride(), 500);
+    EXPECT_EQ(frame.GetPixelFormat(), TPixelFormat::pf4bit);
+    EXPECT_EQ(frame.ScanLine(0), block);
+    EXPECT_EQ(frame.MemoryBytes(), bytes);  // the whole block is still held
+    EXPECT_EQ(frame.ScanLine(500), nullptr);
+    frame.SetSizeForRepaint(1110, 560);
+    EXPECT_EQ(frame.ScanLine(0), block);
+
+    // Far smaller: a block of its own, so the small bitmap does not hold the large one's memory.
+    frame.SetSizeForRepaint(126, 411);
+    EXPECT_EQ(frame.MemoryBytes(), 64u * 411u + 16u * sizeof(TColor));
+
+    // Larger than the block: a block of the new size.
+    frame.SetSizeForRepaint(1110, 561);
+    EXPECT_EQ(frame.MemoryBytes(), 556u * 561u + 16u * sizeof(TColor));
+    EXPECT_EQ(frame.GetHeight(), 561);
+    frame.GetCanvas()->SetBrushColor(clBlack);
+    frame.GetCanvas()->FillRect(TRect{0, 0, 1110, 561});
+
+    // Shared: the copy keeps its size and pixels.
+    frame.SetPixelIndex(3, 3, 12);
+    const TBitmap shown = frame;
+    frame.SetSizeForRepaint(200, 100);
+    EXPECT_FALSE(frame.SharesPixelsWith(shown));
+    EXPECT_EQ(shown.GetWidth(), 1110);
+    EXPECT_EQ(shown.GetHeight(), 561);
+    EXPECT_EQ(shown.GetPixelIndex(3, 3), 12);
+
+    const std::uint8_t* before = frame.ScanLine(0);
+    EXPECT_THROW(frame.SetSizeForRepaint(INT32_MAX, 2), EOutOfResources);
+    EXPECT_EQ(frame.GetWidth(), 200);
+    EXPECT_EQ(frame.GetHeight(), 100);
+    EXPECT_EQ(frame.ScanLine(0), before);
+}
+
 }  // namespace
 }  // namespace tk
