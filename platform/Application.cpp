@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/Form.h"
 #include "platform/Timer.h"
@@ -109,20 +110,40 @@ void TApplication::RunTimerHandler(TTimer& timer, std::int64_t due)
 void TApplication::FireDueTimers()
 {
     // Each timer that is due fires once a turn, the earliest due first (creation order on a tie).
+    // This runs on every turn of the loop, so the due timers are gathered on the stack; the
+    // program has a handful of timers, and only a turn with more than fit there would allocate.
+    struct TDue {
+        std::int64_t Due;
+        std::size_t Index;
+        TTimer* Timer;
+    };
+    constexpr std::size_t FixedCount = 32;
+    std::array<TDue, FixedCount> fixedDue;
+    std::vector<TDue> moreDue;
+    std::size_t count = 0;
     const std::int64_t now = Now();
-    std::vector<std::pair<std::int64_t, std::size_t>> due;
     for (std::size_t i = 0; i < FTimers.size(); ++i) {
-        if (FTimers[i]->IsActive() && FTimers[i]->NextDue() <= now)
-            due.emplace_back(FTimers[i]->NextDue(), i);
+        TTimer* t = FTimers[i];
+        if (!t->IsActive() || t->NextDue() > now)
+            continue;
+        const TDue entry{t->NextDue(), i, t};
+        if (count < FixedCount) {
+            fixedDue[count] = entry;
+        } else {
+            if (count == FixedCount)
+                moreDue.assign(fixedDue.begin(), fixedDue.end());
+            moreDue.push_back(entry);
+        }
+        ++count;
     }
-    if (due.empty())
+    if (count == 0)
         return;
-    std::sort(due.begin(), due.end());
-    std::vector<TTimer*> order;
-    order.reserve(due.size());
-    for (const auto& d : due)
-        order.push_back(FTimers[d.second]);
-    for (TTimer* t : order) {
+    TDue* due = count <= FixedCount ? fixedDue.data() : moreDue.data();
+    std::sort(due, due + count, [](const TDue& a, const TDue& b) {
+        return a.Due != b.Due ? a.Due < b.Due : a.Index < b.Index;
+    });
+    for (std::size_t k = 0; k < count; ++k) {
+        TTimer* t = due[k].Timer;
         // A handler that ran before may have destroyed this timer.
         if (std::find(FTimers.begin(), FTimers.end(), t) == FTimers.end())
             continue;

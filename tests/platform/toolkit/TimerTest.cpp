@@ -123,6 +123,26 @@ TEST_F(TimerTest, TimersFireInDueOrder)
     EXPECT_EQ(order, (std::vector<int>{20, 30}));
 }
 
+TEST_F(TimerTest, ManyDueTimersFireInDueOrderThenCreationOrder)
+{
+    // More timers than the loop gathers on its stack: the order holds past that many too.
+    std::vector<int> order;
+    const std::uint32_t intervals[] = {30, 20, 30, 10};
+    for (int i = 0; i < 40; ++i) {
+        auto* t = new TTimer(app.get());
+        t->SetInterval(intervals[i % 4]);
+        t->SetOnTimer([&order, i](TObject*) { order.push_back(i); });
+    }
+    headless::Get().tick += 35;
+    headless::RunFor(0);
+    std::vector<int> expected;
+    for (std::uint32_t due : {10u, 20u, 30u})
+        for (int i = 0; i < 40; ++i)
+            if (intervals[i % 4] == due)
+                expected.push_back(i);
+    EXPECT_EQ(order, expected);
+}
+
 TEST_F(TimerTest, HandlerMayDestroyAnotherDueTimer)
 {
     auto* victim = new TTimer(app.get());
