@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "control/FrameGeometry.h"
+#include "control/FrameStore.h"
 #include "control/TThreadTempaBazVer.h"
 #include "platform/Application.h"
 #include "platform/graphics/Bitmap.h"
@@ -33,23 +34,16 @@ namespace {
 
 using namespace tk;
 
-// A store built as the control builds it: one 4-bit picture per group leader.
+// A store laid out by the control's own builder: one 4-bit picture per group leader.
 struct TStore {
-    TStore(TThreadTempaBazVer& painter, std::int32_t width, std::int32_t height) : N(width - 13)
+    TStore(TThreadTempaBazVer& painter, std::int32_t width, std::int32_t height) : N(PositionCountFor(width))
     {
-        const std::int32_t g = (N * N) / 100000 + 1;
         Frames.assign(static_cast<std::size_t>(N) + 1, nullptr);
         Drawn.assign(Frames.size(), 0);
-        for (std::int32_t i = 0; i <= N; ++i) {
-            if (i % g == 0) {
-                auto picture = std::make_unique<TBitmap>();
-                picture->SetPixelFormat(TPixelFormat::pf4bit);
-                picture->SetWidth(width);
-                picture->SetHeight(height);
-                Pictures.push_back(std::move(picture));
-            }
-            Frames[static_cast<std::size_t>(i)] = Pictures.back().get();
-        }
+        LayOutFrameStore(Frames.data(), Drawn.data(), N, width, height, [this] {
+            Pictures.push_back(std::make_unique<TBitmap>());
+            return Pictures.back().get();
+        });
         FramesRef = Frames.data();
         DrawnRef = Drawn.data();
         painter.AttachFrames(FramesRef, DrawnRef, N, Next, ScaleOffset);
@@ -324,7 +318,7 @@ void BM_CairoReferenceFrame(benchmark::State& state)
     scratch.SetPixelFormat(TPixelFormat::pf4bit);
     scratch.SetSize(width, height);
     TCairoRecorder recorder(scratch, surfaceOf);
-    const std::int32_t n = width - 13;
+    const std::int32_t n = PositionCountFor(width);
     PaintFrame(recorder, width, height, painter->GetScale(), painter->GetBase(),
                TFrameInputs{n, n / 2 + n / 10, painter->GetWeightPos(), painter->GetScaleOffset()});
 

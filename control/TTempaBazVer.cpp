@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <vector>
 
+#include "control/FrameStore.h"
 #include "control/TThreadTempaBazVer.h"
 #include "control/Truncation.h"
 #include "platform/Application.h"
@@ -172,8 +174,9 @@ void TTempaBazVer::SetHeight(std::int32_t Value)
     TImage::SetHeight(ClampToInt32(v));
     if (FFramesBuilt) {
         try {
+            // Every picture is repainted at the new height, so none keeps or clears its pixels.
             for (std::int32_t i = 0; i <= FPositionCount; ++i) {
-                FFrames[i]->SetHeight(TImage::GetHeight());
+                FFrames[i]->SetSizeForRepaint(FFrames[i]->GetWidth(), TImage::GetHeight());
                 FFrameDrawn[i] = 0;
             }
         } catch (...) {
@@ -188,7 +191,8 @@ void TTempaBazVer::SetHeight(std::int32_t Value)
         // The store was lost to a size that could not be served; a new height is a new chance,
         // so the control does not stay frozen until its width happens to change. Building the
         // store starts its pre-rendering.
-        BuildFrames(TImage::GetWidth());
+        std::vector<TBitmap*> none;
+        BuildFrames(TImage::GetWidth(), none);
     }
     ShowRestWhenStill();
 }
@@ -202,8 +206,18 @@ void TTempaBazVer::SetWidth(std::int32_t Value)
     TImage::SetWidth(ClampToInt32(v));
     if (FMainThreadId == 0)
         return;
+    // The old store's pictures are handed to the new store, which repaints every picture
+    // anyway; only the arrays are made anew.
+    std::vector<TBitmap*> spare;
+    if (FFramesBuilt && FFrames) {
+        const std::int32_t g = GroupSize(FPositionCount);
+        for (std::int32_t i = 0; i <= FPositionCount; i += g) {
+            spare.push_back(FFrames[i]);
+            FFrames[i] = nullptr;
+        }
+    }
     Delete_Bitmat_arau();
-    BuildFrames(ClampToInt32(v));
+    BuildFrames(ClampToInt32(v), spare);
     ShowRestWhenStill();
 }
 
@@ -217,7 +231,7 @@ void TTempaBazVer::ShowRestWhenStill()
     ShowPainted(FPositionCount / 2);
 }
 
-void TTempaBazVer::BuildFrames(std::int32_t Width)
+void TTempaBazVer::BuildFrames(std::int32_t Width, std::vector<TBitmap*>& Spare)
 {
     // The positions follow the width the rule asked for, which may stand one pixel above the
     // width the limits let through (an odd width of twice the height less 9). Any other
@@ -227,24 +241,31 @@ void TTempaBazVer::BuildFrames(std::int32_t Width)
     std::int32_t v = Width;
     if (v < applied || v > applied + 1)
         v = applied;
-    FPositionCount = v - FSideMargin < 0 ? 0 : v - FSideMargin;
+    FPositionCount = PositionCountFor(v, FSideMargin);
     const std::int32_t count = FPositionCount + 1;
-    const std::int32_t g = GroupSize(FPositionCount);
+    // Pictures that the new store does not take are released however the build ends.
+    struct TSpareRelease {
+        std::vector<TBitmap*>& Pictures;
+        ~TSpareRelease()
+        {
+            for (TBitmap* b : Pictures)
+                delete b;
+            Pictures.clear();
+        }
+    } release{Spare};
     try {
         FFrames = new TBitmap*[static_cast<std::size_t>(count)]();
         FFrameDrawn = new std::uint8_t[static_cast<std::size_t>(count)]();
-        for (std::int32_t i = 0; i < count; ++i) {
-            if (i % g == 0) {
-                auto* b = new TBitmap();
-                FFrames[i] = b;
-                b->SetPixelFormat(TPixelFormat::pf4bit);
-                b->SetWidth(TImage::GetWidth());
-                b->SetHeight(TImage::GetHeight());
+        LayOutFrameStore(FFrames, FFrameDrawn, FPositionCount, TImage::GetWidth(), TImage::GetHeight(), [&] {
+            TBitmap* b = nullptr;
+            if (!Spare.empty()) {
+                b = Spare.back();
+                Spare.pop_back();
             } else {
-                FFrames[i] = FFrames[(i / g) * g];
+                b = new TBitmap();
             }
-            FFrameDrawn[i] = 0;
-        }
+            return b;
+        });
     } catch (const std::bad_alloc&) {
         FFramesBuilt = true;  // so that the partial store is released
         Delete_Bitmat_arau();

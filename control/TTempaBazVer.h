@@ -4,6 +4,7 @@
 // swings, ties its width to its height and lets the user drag the weight to set the tempo.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/ClickTrack.h"
 #include "platform/Image.h"
@@ -71,7 +72,9 @@ private:
     // Shows position p, painting it first when the store holds it unpainted.
     void ShowPainted(std::int32_t p);
     void ShowRestWhenStill();
-    void BuildFrames(std::int32_t Width);
+    // Builds the store for Width, taking its pictures from Spare first; what is left of Spare is
+    // released.
+    void BuildFrames(std::int32_t Width, std::vector<tk::TBitmap*>& Spare);
 
     // Declaration order is the order of the fields the frame store and the painter share.
     bool FFramesBuilt = false;

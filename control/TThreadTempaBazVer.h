@@ -7,18 +7,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "control/FrameStore.h"
 #include "platform/Component.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace tk {
 class TTimer;
-}
-
-// How many neighbouring positions share one picture of the frame store when there are `n` + 1
-// positions: the store allocates one picture per group, and the painter paints a group once.
-inline std::int32_t GroupSize(std::int32_t n)
-{
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(n) * n) / 100000 + 1);
 }
 
 class TThreadTempaBazVer : public tk::TObject {

@@ -22,7 +22,8 @@ struct TFrameRequest {
     float WeightTempo;  // the tempo handed to the painter's MoveWeight; 120 leaves the weight
 };
 
-// The frame for request, with a position count of Width - 13 as the control would have it.
+// The frame for request, with the position count the control would have at its width. One
+// picture serves every position, so only the asked one is painted into it.
 inline tk::TBitmap PaintedFrame(const TFrameRequest& request)
 {
     TThreadTempaBazVer painter;
@@ -32,10 +33,8 @@ inline tk::TBitmap PaintedFrame(const TFrameRequest& request)
     painter.MoveWeight(noStore, request.WeightTempo);
 
     tk::TBitmap frame;
-    frame.SetPixelFormat(tk::TPixelFormat::pf4bit);
-    frame.SetWidth(request.Width);
-    frame.SetHeight(request.Height);
-    const std::int32_t positionCount = request.Width - 13 < 0 ? 0 : request.Width - 13;
+    PrepareFramePicture(frame, request.Width, request.Height);
+    const std::int32_t positionCount = PositionCountFor(request.Width);
     const std::int32_t nextPosition = -1;
     std::vector<tk::TBitmap*> frames(static_cast<std::size_t>(positionCount) + 1, &frame);
     std::vector<std::uint8_t> drawn(frames.size(), 0);

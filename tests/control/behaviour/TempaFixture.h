@@ -106,6 +106,8 @@ inline ::testing::AssertionResult StoreConsistent(const TTempaBazVer& t)
         return ::testing::AssertionFailure() << "position count " << n;
     if (w >= 13 && n != w - 13 && n != w - 12)
         return ::testing::AssertionFailure() << "position count " << n << " at width " << w;
+    // The group size written out independently of the control's builder, so that a fault in
+    // the builder's formula does not check itself.
     const std::int64_t g = static_cast<std::int64_t>(n) * n / 100000 + 1;
     for (std::int32_t i = 0; i <= n; ++i) {
         const tk::TBitmap* b = t.Frame(i);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/FrameGeometry.h"
+#include "control/FrameStore.h"
 #include "control/TThreadTempaBazVer.h"
 #include "platform/graphics/Bitmap.h"
 #include "tests/TestApp.h"
@@ -31,18 +32,19 @@ protected:
         HeadlessTest::TearDown();
     }
 
-    static std::int32_t GroupSize(std::int32_t n) { return (n * n) / 100000 + 1; }
-
-    // Builds the store for a control of width x height (N = width - 13) as the control does,
-    // one picture per group leader, and attaches it.
+    // Builds the store for a control of width x height with the control's own builder, one
+    // picture per group leader, and attaches it.
     void Build(std::int32_t width, std::int32_t height)
     {
-        const std::int32_t n = width - 13;
-        const std::int32_t g = GroupSize(n);
-        std::vector<std::int32_t> pictureOf(static_cast<std::size_t>(n) + 1);
-        for (std::int32_t i = 0; i <= n; ++i)
-            pictureOf[static_cast<std::size_t>(i)] = i / g;
-        BuildWithLayout(width, height, pictureOf);
+        positionCount = PositionCountFor(width);
+        pictures.clear();
+        frames.assign(static_cast<std::size_t>(positionCount) + 1, nullptr);
+        drawn.assign(frames.size(), 0);
+        LayOutFrameStore(frames.data(), drawn.data(), positionCount, width, height, [this] {
+            pictures.push_back(std::make_unique<tk::TBitmap>());
+            return pictures.back().get();
+        });
+        Attach();
     }
 
     // Builds a store in which position i refers to picture pictureOf[i]. Positions that share a
@@ -65,6 +67,11 @@ protected:
             }
             frames[i] = pictures[index].get();
         }
+        Attach();
+    }
+
+    void Attach()
+    {
         framesRef = frames.data();
         drawnRef = drawn.data();
         painter->AttachFrames(framesRef, drawnRef, positionCount, nextPosition, scaleOffsetRef);
