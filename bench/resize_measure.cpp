@@ -1,0 +1,93 @@
+// Measures how long a size change holds the GUI thread: the main window is dragged from its
+// start size (client 126 x 433) to 1110 x 583 and back, one step per 16 ms as a window system
+// delivers a drag, and each step's handling (the new layout, the rebuilt or resized frame store
+// with its pre-rendering slices, and the painting of the window's surface) is timed. Between
+// the steps the event loop runs as usual; the longest of its turns is reported as well, since
+// the continuation slices of the pre-renderer hold the thread too.
+//
+// The program runs on the headless backend, whose clock is tied here to the real monotonic
+// clock, so the pre-renderer's 20 ms budget is real. Prints each step's hold with `-v`.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/TFormTempa.h"
+#include "platform/Application.h"
+#include "platform/headless/Headless.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double MsSince(Clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The drag: `steps` client sizes from (w0, h0) to (w1, h1), the end included, the start not.
+std::vector<std::pair<int, int>> Drag(int w0, int h0, int w1, int h1, int steps)
+{
+    std::vector<std::pair<int, int>> sizes;
+    for (int i = 1; i <= steps; ++i)
+        sizes.emplace_back(w0 + (w1 - w0) * i / steps, h0 + (h1 - h0) * i / steps);
+    return sizes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const bool verbose = argc > 1 && std::strcmp(argv[1], "-v") == 0;
+    headless::Reset();
+    const Clock::time_point origin = Clock::now();
+    headless::Get().onRead = [origin] { headless::Get().tick = static_cast<std::uint32_t>(MsSince(origin)); };
+    auto app = std::make_unique<tk::TApplication>();
+    app->Initialize();
+    app->CreateForm(FormTempa);
+    FormTempa->Show();
+    headless::RunFor(1500);  // the start-up store painted, the swing running
+
+    std::vector<std::pair<int, int>> sizes = Drag(126, 433, 1110, 583, 40);
+    const auto back = Drag(1110, 583, 126, 433, 40);
+    sizes.insert(sizes.end(), back.begin(), back.end());
+
+    std::vector<double> holds;
+    double longestTurn = 0;
+    for (const auto& [w, h] : sizes) {
+        backend::Event e;
+        e.kind = backend::Event::Kind::Resized;
+        e.width = w;
+        e.height = h;
+        const Clock::time_point step = Clock::now();
+        FormTempa->HandleEvent(e);
+        FormTempa->PaintPending();
+        const double hold = MsSince(step);
+        holds.push_back(hold);
+        if (verbose)
+            std::printf("%4d x %3d  %6.2f ms\n", w, h, hold);
+        // The rest of the 16 ms until the next step of the drag: the loop as it runs.
+        while (MsSince(step) < 16.0) {
+            const Clock::time_point turn = Clock::now();
+            tk::Application->ProcessMessages();
+            longestTurn = std::max(longestTurn, MsSince(turn));
+        }
+    }
+    std::printf("resize hold over %zu size changes: median %.2f ms, longest %.2f ms; longest other loop turn "
+                "%.2f ms\n",
+                holds.size(), Median(holds), *std::max_element(holds.begin(), holds.end()), longestTurn);
+    app.reset();
+    return 0;
+}
