@@ -6,7 +6,11 @@
 // the continuation slices of the pre-renderer hold the thread too.
 //
 // The program runs on the headless backend, whose clock is tied here to the real monotonic
-// clock, so the pre-renderer's 20 ms budget is real. Prints each step's hold with `-v`.
+// clock, so the pre-renderer's 20 ms budget is real. Beside the wall time of each hold it prints
+// the GUI thread's own CPU time in it: on a busy machine the wall time also holds the time the
+// thread waited for a core. Prints each step's hold with `-v`.
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +30,14 @@ namespace {
 double MsSince(Clock::time_point t)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// The calling thread's CPU time in milliseconds.
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 double Median(std::vector<double> v)
@@ -65,6 +77,7 @@ int main(int argc, char** argv)
     sizes.insert(sizes.end(), back.begin(), back.end());
 
     std::vector<double> holds;
+    std::vector<double> cpu;
     double longestTurn = 0;
     for (const auto& [w, h] : sizes) {
         backend::Event e;
@@ -72,22 +85,26 @@ int main(int argc, char** argv)
         e.width = w;
         e.height = h;
         const Clock::time_point step = Clock::now();
+        const double cpu0 = ThreadCpuMs();
         FormTempa->HandleEvent(e);
         FormTempa->PaintPending();
         const double hold = MsSince(step);
         holds.push_back(hold);
+        cpu.push_back(ThreadCpuMs() - cpu0);
         if (verbose)
-            std::printf("%4d x %3d  %6.2f ms\n", w, h, hold);
-        // The rest of the 16 ms until the next step of the drag: the loop as it runs.
-        while (MsSince(step) < 16.0) {
+            std::printf("%4d x %3d  %6.2f ms (CPU %6.2f ms)\n", w, h, hold, cpu.back());
+        // 16 ms until the next step of the drag: the loop as it runs between two steps.
+        const Clock::time_point rest = Clock::now();
+        while (MsSince(rest) < 16.0) {
             const Clock::time_point turn = Clock::now();
             tk::Application->ProcessMessages();
             longestTurn = std::max(longestTurn, MsSince(turn));
         }
     }
-    std::printf("resize hold over %zu size changes: median %.2f ms, longest %.2f ms; longest other loop turn "
-                "%.2f ms\n",
-                holds.size(), Median(holds), *std::max_element(holds.begin(), holds.end()), longestTurn);
+    std::printf("resize hold over %zu size changes: median %.2f ms, longest %.2f ms (GUI thread CPU: median %.2f "
+                "ms, longest %.2f ms); longest other loop turn %.2f ms\n",
+                holds.size(), Median(holds), *std::max_element(holds.begin(), holds.end()), Median(cpu),
+                *std::max_element(cpu.begin(), cpu.end()), longestTurn);
     app.reset();
     return 0;
 }

@@ -369,8 +369,16 @@ struct TCopier {
     {
         TTable table;
         const std::span<const TColor> palette = source.GetPalette();
+        const std::span<const TColor> targetPalette = target.GetPalette();
+        // With the same palette on both sides each colour's nearest index is its first entry,
+        // found without measuring distances.
+        const bool samePalette =
+            std::equal(palette.begin(), palette.end(), targetPalette.begin(), targetPalette.end());
         for (std::size_t i = 0; i < palette.size(); ++i) {
-            table.Value[i] = TargetValue(target, palette[i]);
+            if (samePalette)
+                table.Value[i] = std::uint32_t(std::find(palette.begin(), palette.end(), palette[i]) - palette.begin());
+            else
+                table.Value[i] = TargetValue(target, palette[i]);
             table.Skip[i] = transparent && palette[i] == key;
             table.Identity = table.Identity && !table.Skip[i] && table.Value[i] == i;
         }
@@ -383,9 +391,22 @@ struct TCopier {
                            std::int32_t sy, std::int32_t dx, std::int32_t dy, std::int32_t width,
                            std::int32_t height)
     {
-        std::array<std::uint8_t, 256> byteValue;
-        std::array<std::uint8_t, 256> byteKeep;
-        for (std::uint32_t b = 0; b < 256; ++b) {
+        if (table.Identity && (sx & 1) == 0 && (dx & 1) == 0) {
+            // The common case of whole bytes with nothing to translate: row by row memcpy.
+            const std::size_t wholeBytes = std::size_t(width / 2);
+            for (std::int32_t row = 0; row < height; ++row) {
+                const std::uint8_t* from = source.ScanLine(sy + row) + sx / 2;
+                std::uint8_t* to = out.Row(dy + row) + dx / 2;
+                std::memcpy(to, from, wholeBytes);
+                if (width & 1)
+                    to[wholeBytes] = std::uint8_t((to[wholeBytes] & 0x0F) | (from[wholeBytes] & 0xF0));
+            }
+            return;
+        }
+        // An identity copy needs no byte table.
+        std::array<std::uint8_t, 256> byteValue{};
+        std::array<std::uint8_t, 256> byteKeep{};
+        for (std::uint32_t b = 0; b < (table.Identity ? 0u : 256u); ++b) {
             const std::uint32_t hi = b >> 4, lo = b & 0x0F;
             const std::uint8_t keep = std::uint8_t((table.Skip[hi] ? 0xF0 : 0) | (table.Skip[lo] ? 0x0F : 0));
             byteKeep[b] = keep;
@@ -420,7 +441,7 @@ struct TCopier {
                 const std::uint8_t* src = from + (first >> 1);
                 for (std::int32_t k = 0; k < pairs; ++k) {
                     const std::uint8_t b = std::uint8_t((src[k] << 4) | (src[k + 1] >> 4));
-                    target[k] = std::uint8_t((target[k] & byteKeep[b]) | byteValue[b]);
+                    target[k] = table.Identity ? b : std::uint8_t((target[k] & byteKeep[b]) | byteValue[b]);
                 }
             }
             i += 2 * pairs;
