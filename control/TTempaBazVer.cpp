@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "control/FrameStore.h"
@@ -63,26 +64,28 @@ std::int64_t BeatIntervalFor(float tempo)
 
 TTempaBazVer::TTempaBazVer(TComponent* AOwner) : TImage(AOwner)
 {
-    // 1. The image part takes its default size, the height first and then the width. The
-    //    notifications reach the size rules while the control's own fields are still zero.
+    // The image part takes its default size, the height first and then the width. The
+    // notifications reach the size rules while the control's own fields are still zero.
     TImage::SetHeight(105);
     TImage::SetWidth(105);
-    // 2 - 5.
+    // The control's own construction begins: from here on a new width builds the frame store.
     FFramesBuilt = false;
     FMainThreadId = GetCurrentThreadId();
     FNextPosition = -1;
     FSideMargin = 13;
-    // 6. The painter; it loads its artwork and fails the construction when it cannot.
+    // The painter; it loads its artwork and fails the construction when it cannot.
     FPainter = new TThreadTempaBazVer();
     try {
-        // 7 - 9.
+        // The first frame store (101 frames, 113 wide), the height of 400, and an empty picture
+        // of the control's size.
         SetWidth(113);
         SetHeight(400);
         TBitmap empty;
         empty.SetHeight(GetHeight());
         empty.SetWidth(GetWidth());
         SetPicture(empty);
-        // 10 - 13.
+        // The swing's timer, running from the start; the beat's timer with its click track at 60
+        // per minute, which runs once it has its handler.
         FTimerBlik = new TTimer(this);
         FTimerBlik->SetOnTimer(Bind(this, &TTempaBazVer::TimerBlikTimer));
         FTimerBlik->SetInterval(40);
@@ -91,7 +94,8 @@ TTempaBazVer::TTempaBazVer(TComponent* AOwner) : TImage(AOwner)
         SetFrequency(60.0f);
         // The beat timer calls the virtual handler, so a descendant receives the beats.
         FTimerStrike->SetOnTimer([this](TObject* sender) { TimerStrikeTimer(sender); });
-        // 14 - 17.
+        // The beat, the swing and the click on, no drag; the weight's grip (24 rows), how far
+        // above 510 a maximum height may go (SetConstraints) and the size limits.
         FBeat = true;
         FRunTempa = true;
         SetSoundOfImpact(true);
@@ -187,7 +191,7 @@ void TTempaBazVer::SetHeight(std::int32_t Value)
             throw;
         }
         FPainter->PrerenderFrames(FFramesBuilt);
-    } else if (FMainThreadId != 0 && FPainter) {
+    } else if (OwnConstructionBegun() && FPainter) {
         // The store was lost to a size that could not be served; a new height is a new chance,
         // so the control does not stay frozen until its width happens to change. Building the
         // store starts its pre-rendering.
@@ -204,7 +208,8 @@ void TTempaBazVer::SetWidth(std::int32_t Value)
     if (height < v / 2 + 5)
         v = 2 * (height - 5);
     TImage::SetWidth(ClampToInt32(v));
-    if (FMainThreadId == 0)
+    // Before the control's own construction the painter does not exist: the width only.
+    if (!OwnConstructionBegun())
         return;
     // The old store's pictures are handed to the new store, which repaints every picture
     // anyway; only the arrays are made anew.
@@ -456,49 +461,78 @@ void TTempaBazVer::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 void TTempaBazVer::MouseMove(TShiftState Shift, int X, int Y)
 {
     if (FDragging && FFramesBuilt && FPositionCount >= 1) {
-        const std::int64_t W = TImage::GetWidth();
-        const std::int64_t H = TImage::GetHeight();
-        const std::int64_t half = W / 2;
-        const auto dx = static_cast<float>(half - X);
-        const auto dy = static_cast<float>(H - Y);
-        const auto d = static_cast<float>(std::sqrt(static_cast<double>(
-            static_cast<long double>(dx) * dx + static_cast<long double>(dy) * dy)));
         // On the pivot itself the pointer has no direction: the rod stays as it is shown.
-        if (d > 0.0f) {
-            const auto ux = static_cast<float>(dx / d);
-            const std::int64_t v = TruncSaturated(static_cast<long double>(half) - static_cast<long double>(H) * ux);
-            std::int32_t shown;
-            if (v < 0) {
-                shown = 0;
-            } else if (v > FPositionCount - 1) {
-                shown = FPositionCount - 1;
-            } else {
-                const std::int64_t B = TruncSaturated(static_cast<long double>(H) - static_cast<long double>(d));
-                if (!FWeightGrabbed) {
-                    const std::int64_t s = static_cast<std::int64_t>(*FScaleOffsetRef) + B;
-                    const auto sl = static_cast<long double>(s);
-                    if (sl > FFrequency && sl < static_cast<long double>(FWeightGrip) + FFrequency) {
-                        WeightGrabOffset = static_cast<std::int32_t>(TruncSaturated(sl - FFrequency));
-                        FWeightGrabbed = true;
-                    }
-                }
-                if (FWeightGrabbed) {
-                    const auto t = static_cast<float>(static_cast<std::int64_t>(*FScaleOffsetRef) + B - WeightGrabOffset);
-                    if (TruncSaturated(FFrequency) != TruncSaturated(t)) {
-                        if (t < 1.0f)
-                            SetFrequency(1.0f);
-                        else if (t > 500.0f)
-                            SetFrequency(500.0f);
-                        else
-                            SetFrequency(t);
-                    }
-                }
-                shown = static_cast<std::int32_t>(v);
-            }
-            ShowPainted(shown);
-        }
+        if (const std::optional<TRodAim> aim = AimRodAt(X, Y))
+            TurnRodTo(*aim);
     }
     TImage::MouseMove(Shift, X, Y);
+}
+
+std::optional<TTempaBazVer::TRodAim> TTempaBazVer::AimRodAt(int X, int Y) const
+{
+    // The pivot is the middle of the lower edge; d is the pointer's distance from it, and the
+    // rod's length counts as the control's height.
+    const std::int64_t W = TImage::GetWidth();
+    const std::int64_t H = TImage::GetHeight();
+    const std::int64_t half = W / 2;
+    const auto dx = static_cast<float>(half - X);
+    const auto dy = static_cast<float>(H - Y);
+    const auto d = static_cast<float>(std::sqrt(static_cast<double>(
+        static_cast<long double>(dx) * dx + static_cast<long double>(dy) * dy)));
+    if (!(d > 0.0f))
+        return std::nullopt;
+    // ux: the horizontal part of the unit vector from the pointer towards the pivot.
+    const auto ux = static_cast<float>(dx / d);
+    TRodAim aim;
+    aim.Position = TruncSaturated(static_cast<long double>(half) - static_cast<long double>(H) * ux);
+    aim.RowOnRod = TruncSaturated(static_cast<long double>(H) - static_cast<long double>(d));
+    return aim;
+}
+
+void TTempaBazVer::TurnRodTo(const TRodAim& aim)
+{
+    // Beyond either end of the swing the rod shows frame 0 or N - 1 and the weight is left alone.
+    std::int32_t shown;
+    if (aim.Position < 0) {
+        shown = 0;
+    } else if (aim.Position > FPositionCount - 1) {
+        shown = FPositionCount - 1;
+    } else {
+        if (!FWeightGrabbed)
+            CatchWeight(aim.RowOnRod);
+        if (FWeightGrabbed)
+            DragWeightTo(aim.RowOnRod);
+        shown = static_cast<std::int32_t>(aim.Position);
+    }
+    ShowPainted(shown);
+}
+
+void TTempaBazVer::CatchWeight(std::int64_t rowOnRod)
+{
+    // The pointer catches the weight when the scale row under it lies below the weight's upper
+    // edge (the row of its tempo) and less than FWeightGrip rows under it. The offset into the
+    // weight at which it was caught is kept for the rest of the drag.
+    const std::int64_t scaleRow = static_cast<std::int64_t>(*FScaleOffsetRef) + rowOnRod;
+    const auto row = static_cast<long double>(scaleRow);
+    if (row > FFrequency && row < static_cast<long double>(FWeightGrip) + FFrequency) {
+        WeightGrabOffset = static_cast<std::int32_t>(TruncSaturated(row - FFrequency));
+        FWeightGrabbed = true;
+    }
+}
+
+void TTempaBazVer::DragWeightTo(std::int64_t rowOnRod)
+{
+    // The weight's upper edge follows the pointer at the offset where it was caught. The tempo
+    // changes when its whole part does, held within 1 to 500.
+    const auto t = static_cast<float>(static_cast<std::int64_t>(*FScaleOffsetRef) + rowOnRod - WeightGrabOffset);
+    if (TruncSaturated(FFrequency) == TruncSaturated(t))
+        return;
+    if (t < 1.0f)
+        SetFrequency(1.0f);
+    else if (t > 500.0f)
+        SetFrequency(500.0f);
+    else
+        SetFrequency(t);
 }
 
 void TTempaBazVer::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)

@@ -4,6 +4,7 @@
 // swings, ties its width to its height and lets the user drag the weight to set the tempo.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/ClickTrack.h"
@@ -75,6 +76,21 @@ private:
     // Builds the store for Width, taking its pictures from Spare first; what is left of Spare is
     // released.
     void BuildFrames(std::int32_t Width, std::vector<tk::TBitmap*>& Spare);
+    // True once the control's own construction has begun, after the base part's. The base
+    // part's size notifications come before it and must build no frame store: the painter does
+    // not exist yet.
+    bool OwnConstructionBegun() const { return FMainThreadId != 0; }
+
+    // Dragging: where the pointer turns the rod, and the weight caught and moved by it.
+    struct TRodAim {
+        std::int64_t Position;  // the position whose top end lies towards the pointer, unclamped
+        std::int64_t RowOnRod;  // the pointer's row along the rod, counted down from its top
+    };
+    // The aim of the rod at the pointer (X, Y); none on the pivot itself.
+    std::optional<TRodAim> AimRodAt(int X, int Y) const;
+    void TurnRodTo(const TRodAim& aim);
+    void CatchWeight(std::int64_t rowOnRod);
+    void DragWeightTo(std::int64_t rowOnRod);
 
     // Declaration order is the order of the fields the frame store and the painter share.
     bool FFramesBuilt = false;
@@ -100,6 +116,8 @@ private:
     bool FWeightGrabbed = false;
     bool FBeatBeforeDrag = false;
     std::int32_t FHeightAllowance = 0;
+    // The constructing (GUI) thread; 0 until the control's own construction begins, which is
+    // all the control asks of it (OwnConstructionBegun).
     std::uint32_t FMainThreadId = 0;
     // The click of the beat timer, played by the sound device on the timer's own grid.
     tk::TClickTrack* FClickTrack = nullptr;

@@ -1,15 +1,12 @@
 #include "platform/Services.h"
 
 #include <atomic>
-#include <functional>
-#include <thread>
 
 #include "platform/Application.h"
 #include "platform/ClickTrack.h"
 #include "platform/NameCase.h"
 #include "platform/Timer.h"
 #include "platform/backend/Backend.h"
-#include "platform/graphics/Color.h"
 
 namespace tk {
 
@@ -43,7 +40,9 @@ std::intptr_t ShellExecute(const void*, const char* operation, const char* file,
 {
     backend::ShellOpen(operation ? operation : "", file ? file : "", parameters ? parameters : "",
                        directory ? directory : "", showCommand);
-    return 42;
+    // The backend does not report the shell's answer; 42 stands for "handed over".
+    constexpr std::intptr_t HandedOver = 42;
+    return HandedOver;
 }
 
 std::int32_t TScreen::Width()

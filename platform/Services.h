@@ -15,19 +15,22 @@ using HINSTANCE = const void*;
 HINSTANCE HInstance();
 
 constexpr std::uint32_t SND_ASYNC = 0x0001;
-constexpr std::uint32_t SND_NODEFAULT = 0x0002;
 constexpr std::uint32_t SND_RESOURCE = 0x00040004;
 
-// Plays a sound in the background. With SND_RESOURCE, `name` is a resource of type "WAVE" in
-// `module`. When called from a timer handler, the sound belongs at that tick's due time; when
-// that timer has a click track (TClickTrack) of this sound, switched on, the request is the
-// track's own click, which a backend with a sample clock has placed on the grid already.
-// Returns at once.
+// Asks the backend to play the program's sound resource `name` (type "WAVE") in the background
+// and returns at once. Only resource requests are taken: a null name, another module or flags
+// without SND_RESOURCE return false and play nothing. True says the request was handed on, not
+// that a sound was heard: which names a backend can play is its own (backend::PlaySound), and
+// the flags beyond SND_RESOURCE are not passed on. When called from a timer handler, the sound
+// belongs at that tick's due time; when that timer has a click track (TClickTrack) of this
+// sound, switched on, the request is the track's own click, which a backend with a sample clock
+// has placed on the grid already.
 bool PlaySound(const char* name, HINSTANCE module, std::uint32_t flags);
 
 constexpr int SW_SHOWNORMAL = 1;
-// Asks the shell to open a document. Returns what the shell answered (above 32 is success on
-// Windows); nothing else reports a failure.
+// Asks the shell, through the backend, to open a document. The shell's answer does not come
+// back: the result is always 42, a value above 32, which reads as success on Windows, and no
+// failure is reported. The program does not look at it.
 std::intptr_t ShellExecute(const void* ownerWindow, const char* operation, const char* file,
                            const char* parameters, const char* directory, int showCommand);
 

@@ -23,3 +23,6 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev xdg-util
 # package's programs from its other files).
 TEST_PACKAGES=(googletest libcairo2-dev xvfb xauth xdotool x11-utils openbox imagemagick sox python3 bc pulseaudio pulseaudio-utils
                desktop-file-utils appstream man-db dpkg-dev file)
+# What the fuzz targets need (tools/fuzz/fuzz-run.sh): clang and its libFuzzer and sanitizer
+# runtimes, which clang itself only recommends.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)

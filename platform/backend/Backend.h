@@ -122,17 +122,22 @@ struct ClickTrack {
 };
 void SetClickTrack(std::string_view name, const ClickTrack& track);
 
-// Plays the program's sound resource `name` (type "WAVE") in the background. `dueTick` is the
-// tick count at which the sound belongs (the due time of the timer tick that asked for it).
-// `onTrack`: the request is the click of the running click track's beat, which a backend that
-// plays the track itself has placed already; other backends play it now. Never fails and never
-// waits.
+// A request for the program's sound resource `name` (type "WAVE"), played in the background.
+// `dueTick` is the tick count at which the sound belongs (the due time of the timer tick that
+// asked for it). `onTrack`: the request is the click of the running click track's beat, which a
+// backend that plays the track itself has placed already; other backends play it now. Never
+// fails and never waits. The backends' click engines hold one sound, the click "KLIC5": the SDL
+// backend's engine plays it for that name (unless the track placed it) and nothing is played
+// there for another name; the headless backend records each request and has its engine, when it
+// has one, play that click whatever the name; the Windows backend hands every name to
+// PlaySoundA except the track's own click while its device is open.
 void PlaySound(std::string_view name, std::uint32_t dueTick, bool onTrack);
 
 // Whether a sound device is open for the clicks now.
 bool SoundOutputOpen();
 
-// Asks the shell to open a document. The result is the shell's; nothing here reports failures.
+// Asks the shell to open a document. The shell's answer is not reported; nothing here reports
+// failures.
 void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
                std::string_view directory, int showCommand);
 

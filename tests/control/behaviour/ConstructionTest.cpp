@@ -1,8 +1,10 @@
 // The pendulum control's construction, its message dispatch and its destruction.
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/Services.h"
 #include "tests/control/behaviour/TempaFixture.h"
 
 using namespace tk;
@@ -109,4 +111,38 @@ TEST_F(TempaTest, NothingFiresAfterDestruction)
     headless::RunFor(5000);
     EXPECT_EQ(strikes, 1);
     EXPECT_EQ(headless::Get().sounds.size(), sounds);
+}
+
+// Register makes the control known to a visual designer: one entry on the palette page
+// "NoStandard" under the class's name, whose factory builds a working control owned by the
+// owner it is given, and destroyed with that owner.
+class TempaRegistration : public HeadlessTest {};
+
+TEST_F(TempaRegistration, RegisterPutsAFactoryOfOwnedControlsOnThePalettePage)
+{
+    const std::size_t before = RegisteredComponents().size();
+    Register();
+    ASSERT_EQ(RegisteredComponents().size(), before + 1);
+    const TRegisteredComponent entry = RegisteredComponents().back();
+    EXPECT_EQ(entry.Page, "NoStandard");
+    EXPECT_EQ(entry.ClassName, "TTempaBazVer");
+    ASSERT_NE(entry.Create, nullptr);
+
+    auto owner = std::make_unique<TComponent>(nullptr);
+    TComponent* made = entry.Create(owner.get());
+    const auto* tempa = dynamic_cast<TTempaBazVer*>(made);
+    ASSERT_NE(tempa, nullptr);
+    EXPECT_EQ(made->GetOwner(), owner.get());
+    ASSERT_EQ(owner->GetComponentCount(), 1);
+    EXPECT_EQ(owner->GetComponent(0), made);
+    // A whole control: its frame store, its tempo and its running timers.
+    EXPECT_EQ(tempa->GetWidth(), 113);
+    EXPECT_EQ(tempa->GetHeight(), 400);
+    EXPECT_EQ(tempa->PositionCount(), 100);
+    EXPECT_EQ(tempa->GetFrequency(), 60.0f);
+    EXPECT_TRUE(app->NextTimerDue().has_value());
+
+    // The owner takes the control, and with it every timer, when it goes.
+    owner.reset();
+    EXPECT_FALSE(app->NextTimerDue().has_value());
 }

@@ -72,6 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TGoldenCase{"design_126x411_rest56_weight60", {126, 411, 56, 60.0f}},
                       TGoldenCase{"scrolled_213x300_pos0_weight500", {213, 300, 0, 500.0f}},
                       TGoldenCase{"widest_1110x560_rest548_weight137", {1110, 560, 548, 137.0f}}),
-    [](const ::testing::TestParamInfo<TGoldenCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TGoldenCase>& testInfo) { return std::string(testInfo.param.Name); });
 
 }  // namespace

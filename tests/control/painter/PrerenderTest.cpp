@@ -80,9 +80,9 @@ TEST_P(PrerenderOrder, VisitsOutwardHigherSideFirst)
 // The centre as the control has it just after construction (-1), in the middle, at the edges, and
 // beyond them (the animation may predict up to 2 x N and down to -N).
 INSTANTIATE_TEST_SUITE_P(Centres, PrerenderOrder, ::testing::Values(-1, 10, 0, 20, 25, 40, -20),
-                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
-                             return info.param < 0 ? "minus" + std::to_string(-info.param)
-                                                   : std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<std::int32_t>& testInfo) {
+                             return testInfo.param < 0 ? "minus" + std::to_string(-testInfo.param)
+                                                   : std::to_string(testInfo.param);
                          });
 
 // Elapsed times are whole milliseconds: at 20 the slice goes on, at 21 it stops after the step

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         TGeometryCase{"WeightAt500ScrollsDown", 213, 300, 0, 500, 0, 256, "draw 65x550 at 74,-256",
                       "polygon 0,22 12,18 112,297 100,302", "polygon 79,250 95,244 115,262 75,276",
                       "draw 113x46 at 50,254"}),
-    [](const ::testing::TestParamInfo<TGeometryCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TGeometryCase>& testInfo) { return std::string(testInfo.param.Name); });
 
 // The scale scrolls back only when the weight rises above the one-third line, and then only as
 // far as the first whole row at or below it; it never scrolls below zero.
@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, OddSizes,
                          ::testing::Values(TOddSize{1110, 105, 1097}, TOddSize{1, 1, 0}, TOddSize{13, 105, 0},
                                            TOddSize{1, 3, 0}, TOddSize{8, 4, 0}, TOddSize{20, 5, 7},
                                            TOddSize{400, 4, 387}, TOddSize{0, 0, 0}),
-                         [](const ::testing::TestParamInfo<TOddSize>& info) {
-                             return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
+                         [](const ::testing::TestParamInfo<TOddSize>& testInfo) {
+                             return std::to_string(testInfo.param.Width) + "x" + std::to_string(testInfo.param.Height);
                          });
 
 }  // namespace

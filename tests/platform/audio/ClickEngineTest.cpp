@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TClockCase{"fast_15_ppm_60", {1.000015, 1024, 2.0}, 1000, 200, 1, 3.0},
                     TClockCase{"slow_15_ppm_60", {0.999985, 1024, 2.0}, 1000, 200, 1, 3.0},
                     TClockCase{"fast_100_ppm_500", {1.0001, 1024, 2.0}, 120, 900, 1, 3.0}),
-    [](const testing::TestParamInfo<TClockCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TClockCase>& testInfo) { return std::string(testInfo.param.Name); });
 
 // A device whose clock runs off the millisecond clock is followed one frame per click, so the
 // spacing never changes by more than a frame, and the clicks stay on their beats for good.

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {5, INT32_MAX},
                   {5, INT32_MIN},
                   {{5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7}}}),
-    [](const testing::TestParamInfo<TLineCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TLineCase>& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST(CanvasLines, ConnectedSegmentsDrawEachCornerOnce)
 {
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {"9999999", "9999999", "9999999", "9999999"}},
                     TFillCase{"Inverted", {4, 3, 1, 1}, {".......", ".......", ".......", "......."}},
                     TFillCase{"Outside", {7, 0, 9, 4}, {".......", ".......", ".......", "......."}}),
-    [](const testing::TestParamInfo<TFillCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TFillCase>& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST(CanvasFillRect, OneBitRowsFillWholeAndPartBytes)
 {

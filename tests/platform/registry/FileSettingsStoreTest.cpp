@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Head + "\"Frequ\xe9ncy\"=hex:00,00,00,00,00,00,4e,40\n\"Top\"=dword:0000006a\n", true},
         DamagedFile{"UTF-16 text", std::string("\xff\xfeW\0i\0n\0\n\0", 10), false},
         DamagedFile{"over the size limit", HugeFile(), false}),
-    [](const testing::TestParamInfo<DamagedFile>& info) { return "Case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<DamagedFile>& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 TEST_F(FileSettingsStoreTest, ValuesFileThatIsNoFileReadsAsNoValues)
 {
@@ -382,6 +382,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RootCase{"relative is ignored", "conf", "/home/u", "/home/u/.config"},
                     RootCase{"empty is ignored", "", "/home/u", "/home/u/.config"},
                     RootCase{"unset", nullptr, "/home/u", "/home/u/.config"}),
-    [](const testing::TestParamInfo<RootCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<RootCase>& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 } // namespace

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Head + "\"Top\"=dword:00000001\n\"Left\"=dword:00000002\n\"TOP\"=dword:00000003\n",
                     {Int("Top", 3), Int("Left", 2)}},
         DamagedCase{"comments and blank lines", Head + "; a note\n\n@=hex:07\n", {Bin("", {7})}}),
-    [](const testing::TestParamInfo<DamagedCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<DamagedCase>& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 TEST(RegValueList, TextOverTheLimitHoldsNoValues)
 {

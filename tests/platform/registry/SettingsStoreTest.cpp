@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    return std::make_unique<tk::TFileSettingsStore>(
                                        (root / "config").string());
                                }}),
-    [](const testing::TestParamInfo<StoreMaker>& info) { return std::string(info.param.Label); });
+    [](const testing::TestParamInfo<StoreMaker>& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST(MemorySettingsStore, KeyThatRefusesAccessCountsAsAbsent)
 {

@@ -168,3 +168,33 @@ TEST(WinControl, AlignsBottomThenClientAndKeepsAnchors)
     EXPECT_EQ(stretch->BoundsRect(), Bounds(46, 0, 134, 22));
     EXPECT_EQ(right->BoundsRect(), Bounds(203, 0, 23, 22));
 }
+
+// A hidden control takes no room in the layout and is not found under the pointer; shown again,
+// it takes both back.
+TEST(WinControl, HiddenControlIsLeftOutOfLayoutAndPointing)
+{
+    TWinControl parent(nullptr);
+    parent.SetBounds(0, 0, 126, 433);
+    auto* client = new Probe(&parent);
+    client->SetParent(&parent);
+    client->SetAlign(TAlign::alClient);
+    auto* bottom = new Probe(&parent);
+    bottom->SetParent(&parent);
+    bottom->SetBounds(0, 0, 10, 22);
+    bottom->SetAlign(TAlign::alBottom);
+    ASSERT_EQ(client->BoundsRect(), Bounds(0, 0, 126, 411));
+    ASSERT_EQ(parent.ControlAtPos(TPoint{5, 420}), bottom);
+
+    bottom->SetVisible(false);
+    EXPECT_FALSE(bottom->GetVisible());
+    EXPECT_EQ(parent.ControlAtPos(TPoint{5, 420}), nullptr);
+    parent.SetBounds(0, 0, 126, 500);
+    EXPECT_EQ(client->BoundsRect(), Bounds(0, 0, 126, 500));
+    EXPECT_EQ(parent.ControlAtPos(TPoint{5, 480}), client);
+
+    bottom->SetVisible(true);
+    parent.SetBounds(0, 0, 126, 433);
+    EXPECT_EQ(bottom->BoundsRect(), Bounds(0, 411, 126, 22));
+    EXPECT_EQ(client->BoundsRect(), Bounds(0, 0, 126, 411));
+    EXPECT_EQ(parent.ControlAtPos(TPoint{5, 420}), bottom);
+}

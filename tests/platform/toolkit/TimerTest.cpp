@@ -102,8 +102,9 @@ TEST_F(TimerTest, NoDriftOverManyTicks)
     ASSERT_GT(dues.size(), 300u);
     for (std::size_t i = 0; i < dues.size(); ++i) {
         EXPECT_EQ((dues[i] - start) % 7, 0u) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(dues[i], dues[i - 1]);
+        }
         EXPECT_GE(fired[i], dues[i]);
     }
     EXPECT_GE(dues.back(), start + 3000 - 14);
