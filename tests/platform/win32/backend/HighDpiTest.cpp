@@ -55,6 +55,13 @@ std::vector<std::uint32_t> WindowPixels(HWND window, int& width, int& height)
     return pixels;
 }
 
+// The form's client corner on the screen, in the program's pixels.
+POINT FormClientCorner()
+{
+    return POINT{FormTempa->GetLeft() + FormTempa->FrameInsets().left,
+                 FormTempa->GetTop() + FormTempa->FrameInsets().top};
+}
+
 class Win32HighDpiTest : public testing::Test
 {
 protected:
@@ -147,8 +154,8 @@ TEST_F(Win32HighDpiTest, GdkScaleTwoDoublesTheWindowAndDividesThePointer)
     // The client area's corner on the screen is the form's, doubled.
     POINT corner{0, 0};
     ClientToScreen(window, &corner);
-    EXPECT_EQ(corner.x, 2 * FormTempa->ClientRectOnScreen().left);
-    EXPECT_EQ(corner.y, 2 * FormTempa->ClientRectOnScreen().top);
+    EXPECT_EQ(corner.x, 2 * FormClientCorner().x);
+    EXPECT_EQ(corner.y, 2 * FormClientCorner().y);
 
     FormTempa->Tempa->SetRunTempa(false);
     ExpectDoubled();
@@ -186,8 +193,8 @@ TEST_F(Win32HighDpiTest, AMoveToAMonitorOf192DpiRescalesTheWindow)
     // The form hears its new place in its own pixels: the client corner divided.
     POINT corner{0, 0};
     ClientToScreen(window, &corner);
-    EXPECT_EQ(FormTempa->ClientRectOnScreen().left, corner.x / 2);
-    EXPECT_EQ(FormTempa->ClientRectOnScreen().top, corner.y / 2);
+    EXPECT_EQ(FormClientCorner().x, corner.x / 2);
+    EXPECT_EQ(FormClientCorner().y, corner.y / 2);
 
     FormTempa->Tempa->SetRunTempa(false);
     ExpectDoubled();
