@@ -904,6 +904,16 @@ void RescaleMainWindow(UINT dpi, const RECT* suggested)
     const LONG top = suggested ? suggested->top : now.top;
     SetWindowPos(s.window, nullptr, left, top, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    // A frame other than the one the new DPI was said to have leaves another client size: the
+    // outer size is corrected by the difference, once.
+    RECT got{};
+    if (GetClientRect(s.window, &got)) {
+        const LONG wrongWidth = s.scale.ToNative(width) - got.right;
+        const LONG wrongHeight = s.scale.ToNative(height) - got.bottom;
+        if (wrongWidth != 0 || wrongHeight != 0)
+            SetWindowPos(s.window, nullptr, 0, 0, outer.right - outer.left + wrongWidth,
+                         outer.bottom - outer.top + wrongHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
     // The window's copy of the surface is of the old scale: the form paints it all again.
     backend::Event exposed;
     exposed.kind = backend::Event::Kind::Exposed;

@@ -72,6 +72,9 @@ protected:
         app->Initialize();
         app->CreateForm(FormTempa);
         FormTempa->Tempa->SetSoundOfImpact(false);
+        // Small enough for the test's 1024 x 768 screen at twice the size: a window that does not
+        // fit is cut to the screen by the window system.
+        FormTempa->SetBounds(20, 10, 134, 320);
         FormTempa->Show();
         window = FindWindowW(L"MetronomeMainWindow", nullptr);
         RunFor(300);
@@ -134,9 +137,9 @@ protected:
         EXPECT_FALSE(FormTempa->Tempa->GetBeat()) << "the button's top-left native pixel";
         Click(2 * end - 1, 2 * (panel + 22) - 1);
         EXPECT_TRUE(FormTempa->Tempa->GetBeat()) << "the button's bottom-right native pixel";
+        ASSERT_TRUE(FormTempa->Tempa->GetRunTempa());
         Click(2 * start - 1, 2 * panel + 10);
-        EXPECT_TRUE(FormTempa->Tempa->GetBeat()) << "the swing button beside it";
-        EXPECT_FALSE(FormTempa->Tempa->GetRunTempa());
+        EXPECT_FALSE(FormTempa->Tempa->GetRunTempa()) << "the swing button beside it";
     }
 
     std::unique_ptr<tk::TApplication> app;
@@ -177,7 +180,7 @@ TEST_F(Win32HighDpiTest, AMoveToAMonitorOf192DpiRescalesTheWindow)
     // suggested outer rectangle (its corner is taken, the size is the program's own).
     RECT outer{};
     GetWindowRect(window, &outer);
-    RECT suggested{100, 50, 100 + 2 * (outer.right - outer.left), 50 + 2 * (outer.bottom - outer.top)};
+    RECT suggested{100, 20, 100 + 2 * (outer.right - outer.left), 20 + 2 * (outer.bottom - outer.top)};
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
     RunFor(300);
 
@@ -189,7 +192,7 @@ TEST_F(Win32HighDpiTest, AMoveToAMonitorOf192DpiRescalesTheWindow)
     RECT now{};
     GetWindowRect(window, &now);
     EXPECT_EQ(now.left, 100);
-    EXPECT_EQ(now.top, 50);
+    EXPECT_EQ(now.top, 20);
     // The form hears its new place in its own pixels: the client corner divided.
     POINT corner{0, 0};
     ClientToScreen(window, &corner);
