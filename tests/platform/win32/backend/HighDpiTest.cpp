@@ -72,9 +72,11 @@ protected:
         app->Initialize();
         app->CreateForm(FormTempa);
         FormTempa->Tempa->SetSoundOfImpact(false);
-        // Small enough for the test's 1024 x 768 screen at twice the size: a window that does not
-        // fit is cut to the screen by the window system.
-        FormTempa->SetBounds(20, 10, 134, 320);
+        // Small enough for the test's 1024 x 768 screen at twice the size (a window that does not
+        // fit is cut to the screen by the window system), and wider than the smallest size: Wine
+        // keeps the window's real frame at 96 dpi when it is told of 192, and a window at its
+        // smallest size would be held by the frame of 192 dpi.
+        FormTempa->SetBounds(20, 10, 150, 320);
         FormTempa->Show();
         window = FindWindowW(L"MetronomeMainWindow", nullptr);
         RunFor(300);
