@@ -34,7 +34,7 @@ std::int32_t CeilDiv(std::int32_t value, std::int32_t divisor)
     return value <= 0 ? value / divisor : (value + divisor - 1) / divisor;
 }
 
-}  // namespace
+} // namespace
 
 std::int32_t ScaleForDpi(double dpi)
 {
@@ -96,7 +96,8 @@ DisplayScale::DisplayScale(std::int32_t factor) : FFactor(Clamp(factor)) {}
 
 Rect DisplayScale::ToNative(const Rect& logical) const
 {
-    return Rect{logical.left * FFactor, logical.top * FFactor, logical.width * FFactor, logical.height * FFactor};
+    return Rect{logical.left * FFactor, logical.top * FFactor, logical.width * FFactor,
+                logical.height * FFactor};
 }
 
 Rect DisplayScale::ToLogical(const Rect& native) const
@@ -158,7 +159,8 @@ Rect DisplayScale::ScaleOnto(const std::uint32_t* pixels, std::int32_t width, st
     const std::int64_t nLeft = std::min<std::int64_t>(left * s, targetWidth);
     const std::int64_t nTop = std::min<std::int64_t>(top * s, targetHeight);
     const std::int64_t nRight = right == width ? targetWidth : std::min<std::int64_t>(right * s, targetWidth);
-    const std::int64_t nBottom = bottom == height ? targetHeight : std::min<std::int64_t>(bottom * s, targetHeight);
+    const std::int64_t nBottom =
+        bottom == height ? targetHeight : std::min<std::int64_t>(bottom * s, targetHeight);
     if (nLeft >= nRight || nTop >= nBottom)
         return none;
     const std::int64_t picturedRight = std::min(nRight, scaledWidth);
@@ -170,7 +172,8 @@ Rect DisplayScale::ScaleOnto(const std::uint32_t* pixels, std::int32_t width, st
         }
         if (y > nTop && y % s != 0) {
             // The same logical row as the native row above it.
-            std::memcpy(row + nLeft, row - targetPitch + nLeft, std::size_t(nRight - nLeft) * sizeof(std::uint32_t));
+            std::memcpy(row + nLeft, row - targetPitch + nLeft,
+                        std::size_t(nRight - nLeft) * sizeof(std::uint32_t));
             continue;
         }
         const std::uint32_t* source = pixels + (y / s) * std::int64_t(width);
@@ -185,7 +188,8 @@ Rect DisplayScale::ScaleOnto(const std::uint32_t* pixels, std::int32_t width, st
         if (picturedRight < nRight)
             std::fill(row + std::max(picturedRight, nLeft), row + nRight, fill);
     }
-    return Rect{std::int32_t(nLeft), std::int32_t(nTop), std::int32_t(nRight - nLeft), std::int32_t(nBottom - nTop)};
+    return Rect{std::int32_t(nLeft), std::int32_t(nTop), std::int32_t(nRight - nLeft),
+                std::int32_t(nBottom - nTop)};
 }
 
 std::vector<std::uint32_t> DisplayScale::Enlarge(const std::uint32_t* pixels, std::int32_t width,
@@ -200,4 +204,4 @@ std::vector<std::uint32_t> DisplayScale::Enlarge(const std::uint32_t* pixels, st
     return out;
 }
 
-}  // namespace backend
+} // namespace backend

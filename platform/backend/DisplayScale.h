@@ -86,10 +86,11 @@ public:
                    std::ptrdiff_t targetPitch, std::uint32_t fill) const;
 
     // A whole picture (`width` x `height`, top-down) enlarged s times: the tip's pixels.
-    std::vector<std::uint32_t> Enlarge(const std::uint32_t* pixels, std::int32_t width, std::int32_t height) const;
+    std::vector<std::uint32_t> Enlarge(const std::uint32_t* pixels, std::int32_t width,
+                                       std::int32_t height) const;
 
 private:
     std::int32_t FFactor = 1;
 };
 
-}  // namespace backend
+} // namespace backend

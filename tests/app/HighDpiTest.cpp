@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::uint32_t Face = 0xC0C0C0;
 
-}  // namespace
+} // namespace
 
 class HighDpiTest : public FormTempaTest {
 protected:
@@ -51,8 +51,9 @@ protected:
             for (std::int32_t x = 0; x < nativeWidth; ++x) {
                 const bool pictured = x / 2 < s.surfaceWidth && y / 2 < s.surfaceHeight;
                 const std::uint32_t want =
-                    pictured ? s.surface[std::size_t(y / 2) * std::size_t(s.surfaceWidth) + std::size_t(x / 2)]
-                             : Face;
+                    pictured
+                        ? s.surface[std::size_t(y / 2) * std::size_t(s.surfaceWidth) + std::size_t(x / 2)]
+                        : Face;
                 wrong += s.window[std::size_t(y) * std::size_t(nativeWidth) + std::size_t(x)] != want;
             }
         EXPECT_EQ(wrong, 0u) << "native pixels that are not the program's pixel enlarged";
@@ -169,7 +170,8 @@ TEST_F(HighDpiTest, NativeSizesMapBackByIntegerDivisionAndTheRestShowsTheButtonF
     struct Case {
         std::int32_t nativeWidth, nativeHeight, width, height;
     };
-    const Case cases[] = {{253, 867, 126, 433}, {301, 701, 150, 350}, {300, 700, 150, 350}, {252, 866, 126, 433}};
+    const Case cases[] = {
+        {253, 867, 126, 433}, {301, 701, 150, 350}, {300, 700, 150, 350}, {252, 866, 126, 433}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nativeWidth);
         backend::Event e;
@@ -190,7 +192,7 @@ TEST_F(HighDpiTest, TheRememberedPlacementIsInTheProgramsPixels)
     TFormTempa& f = Create();
     f.Show();
     headless::Pump();
-    NativeClick(2 * 91, 2 * 422);  // remember the settings
+    NativeClick(2 * 91, 2 * 422); // remember the settings
     ASSERT_TRUE(f.RememberSettings());
     // The user moves the window: its client area's native corner to (601, 301).
     backend::Event moved;

@@ -27,7 +27,7 @@ bool Same(const Insets& a, const Insets& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-}  // namespace
+} // namespace
 
 TEST(DisplayScaleChoice, DpiGivesTheWholeScaleBelow)
 {
@@ -35,8 +35,9 @@ TEST(DisplayScaleChoice, DpiGivesTheWholeScaleBelow)
         double dpi;
         std::int32_t scale;
     };
-    const Case cases[] = {{96, 1},  {120, 1}, {144, 1},  {191.9, 1}, {192, 2}, {240, 2},
-                          {288, 3}, {384, 4}, {0, 1},    {-96, 1},   {1, 1},   {96 * 100, backend::MaxDisplayScale}};
+    const Case cases[] = {{96, 1},  {120, 1}, {144, 1}, {191.9, 1},
+                          {192, 2}, {240, 2}, {288, 3}, {384, 4},
+                          {0, 1},   {-96, 1}, {1, 1},   {96 * 100, backend::MaxDisplayScale}};
     for (const Case& c : cases)
         EXPECT_EQ(backend::ScaleForDpi(c.dpi), c.scale) << c.dpi;
 }
@@ -52,7 +53,7 @@ TEST(DisplayScaleChoice, XftDpiIsReadFromTheResourceDatabase)
         {"Xft.dpi: 144.5", 144.5},
         {"*customization:\t-color\nXft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n", 192.0},
         {"  Xft.dpi  :  120  \r\n", 120.0},
-        {"Xft.dpi:\t96\nXft.dpi:\t192\n", 192.0},  // the last one counts, as xrdb merges
+        {"Xft.dpi:\t96\nXft.dpi:\t192\n", 192.0}, // the last one counts, as xrdb merges
         {"", std::nullopt},
         {"Xft.antialias:\t1\n", std::nullopt},
         {"Xft.dpi:\tlarge\n", std::nullopt},
@@ -85,7 +86,8 @@ TEST(DisplayScaleMapping, PointerPositionsAreDividedRoundingDown)
         std::int32_t native, logical;
     };
     // Negative: a captured pointer left of or above the window stays outside it.
-    const Case cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {251, 125}, {252, 126}, {-1, -1}, {-2, -1}, {-3, -2}};
+    const Case cases[] = {{0, 0},     {1, 0},   {2, 1},   {3, 1},  {251, 125},
+                          {252, 126}, {-1, -1}, {-2, -1}, {-3, -2}};
     for (const Case& c : cases) {
         for (const auto kind : {Event::Kind::MouseDown, Event::Kind::MouseUp, Event::Kind::MouseMove}) {
             Event e;
@@ -117,7 +119,8 @@ TEST(DisplayScaleMapping, NativeSizesMapBackByIntegerDivision)
     struct Case {
         std::int32_t nativeWidth, nativeHeight, width, height;
     };
-    const Case cases[] = {{252, 866, 126, 433}, {253, 867, 126, 433}, {268, 211, 134, 105}, {1, 1, 0, 0}, {0, 0, 0, 0}};
+    const Case cases[] = {
+        {252, 866, 126, 433}, {253, 867, 126, 433}, {268, 211, 134, 105}, {1, 1, 0, 0}, {0, 0, 0, 0}};
     for (const Case& c : cases) {
         Event e;
         e.kind = Event::Kind::Resized;
@@ -200,15 +203,15 @@ const std::vector<std::uint32_t> Surface{0x10, 0x11, 0x12, 0x20, 0x21, 0x22};
 constexpr std::uint32_t Face = 0xC0C0C0;
 constexpr std::uint32_t Untouched = 0xDEAD;
 
-}  // namespace
+} // namespace
 
 TEST(DisplayScalePixels, EveryPixelBecomesABlock)
 {
     const DisplayScale two(2);
     const std::vector<std::uint32_t> expected{
-        0x10, 0x10, 0x11, 0x11, 0x12, 0x12,  //
-        0x10, 0x10, 0x11, 0x11, 0x12, 0x12,  //
-        0x20, 0x20, 0x21, 0x21, 0x22, 0x22,  //
+        0x10, 0x10, 0x11, 0x11, 0x12, 0x12, //
+        0x10, 0x10, 0x11, 0x11, 0x12, 0x12, //
+        0x20, 0x20, 0x21, 0x21, 0x22, 0x22, //
         0x20, 0x20, 0x21, 0x21, 0x22, 0x22,
     };
     EXPECT_EQ(two.Enlarge(Surface.data(), 3, 2), expected);
@@ -223,7 +226,8 @@ TEST(DisplayScalePixels, EveryPixelBecomesABlock)
     ASSERT_EQ(big.size(), 9u * 6u);
     for (std::int32_t y = 0; y < 6; ++y)
         for (std::int32_t x = 0; x < 9; ++x)
-            EXPECT_EQ(big[std::size_t(y * 9 + x)], Surface[std::size_t((y / 3) * 3 + x / 3)]) << x << "," << y;
+            EXPECT_EQ(big[std::size_t(y * 9 + x)], Surface[std::size_t((y / 3) * 3 + x / 3)])
+                << x << "," << y;
 }
 
 TEST(DisplayScalePixels, OnlyTheDirtyPartIsWritten)
@@ -254,7 +258,7 @@ TEST(DisplayScalePixels, AnOddNativeSizeShowsTheButtonFaceInItsRest)
     EXPECT_TRUE(Same(written, Rect{0, 0, 7, 5}));
     for (std::int32_t y = 0; y < 5; ++y)
         for (std::int32_t x = 0; x < 8; ++x) {
-            std::uint32_t want = Untouched;  // beyond the row's end, in the pitch
+            std::uint32_t want = Untouched; // beyond the row's end, in the pitch
             if (x < 7)
                 want = (x < 6 && y < 4) ? Surface[std::size_t((y / 2) * 3 + x / 2)] : Face;
             EXPECT_EQ(target[std::size_t(y * 8 + x)], want) << x << "," << y;

@@ -62,8 +62,7 @@ POINT FormClientCorner()
                  FormTempa->GetTop() + FormTempa->FrameInsets().top};
 }
 
-class Win32HighDpiTest : public testing::Test
-{
+class Win32HighDpiTest : public testing::Test {
 protected:
     void Open(const char* gdkScale)
     {
@@ -122,7 +121,8 @@ protected:
         for (int y = 0; y < nativeHeight; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(surface.ScanLine(y / 2));
             for (int x = 0; x < nativeWidth; ++x)
-                wrong += shown[std::size_t(y) * std::size_t(nativeWidth) + std::size_t(x)] != (row[x / 2] & 0x00FFFFFFu);
+                wrong += shown[std::size_t(y) * std::size_t(nativeWidth) + std::size_t(x)] !=
+                         (row[x / 2] & 0x00FFFFFFu);
         }
         EXPECT_EQ(wrong, 0u) << "native pixels that are not the form's pixel doubled";
     }
@@ -207,6 +207,6 @@ TEST_F(Win32HighDpiTest, AMoveToAMonitorOf192DpiRescalesTheWindow)
     ExpectClicksDivided();
 }
 
-}  // namespace
+} // namespace
 
-#endif  // _WIN32
+#endif // _WIN32
