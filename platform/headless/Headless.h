@@ -2,7 +2,8 @@
 // The headless backend: a real backend without a screen, for the tests. Its clock moves only when
 // the event loop waits (it jumps to the end of the wait) or when a test moves it; presents,
 // sounds, click tracks, shell requests, the tip and message boxes are recorded; mouse and key
-// input is scripted; the program's folder is what the test says.
+// input is scripted; the program's folder is what the test says. It shows at a high-DPI scale
+// when a test sets one (State::scale), mapping as the native backends do (DisplayScale.h).
 //
 // Implements every call of the backend interface. Does not implement: real time, a screen.
 
@@ -57,6 +58,15 @@ struct State {
     // Added to the clock at every reading, to let time pass inside long operations.
     std::uint32_t advancePerRead = 0;
     std::function<void()> onRead;
+
+    // The whole-number scale the window shows at; 1 (the default) maps nothing. At 2 or more the
+    // window system's side is in native pixels, as a native backend sees it: `client`, `insets`
+    // (the frame, divided and rounded up for the program), `screenWidth`, `displays`, the
+    // smallest client size, the tip's place and pixels, and the queued input events (a Resized
+    // event also sets the client's native size and, as a real window's new surface, asks for a
+    // full repaint). `window` holds the client area's native pixels as they show then.
+    std::int32_t scale = 1;
+    std::vector<std::uint32_t> window;
 
     bool windowCreated = false;
     bool windowShown = false;

@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/audio/ClickEngine.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/DisplayScale.h"
 #include "platform/headless/Headless.h"
 #include "platform/registry/MemorySettingsStore.h"
 
@@ -103,6 +104,27 @@ namespace backend {
 
 using headless::Get;
 
+namespace {
+
+DisplayScale Scale()
+{
+    return DisplayScale(Get().scale);
+}
+
+// The client area's native pixels after a present or a new native size, at a scale above 1.
+void ShowNative(const Rect& dirty)
+{
+    auto& s = Get();
+    const std::size_t size = static_cast<std::size_t>(std::max(s.client.width, 0)) *
+                             static_cast<std::size_t>(std::max(s.client.height, 0));
+    if (s.window.size() != size)
+        s.window.assign(size, 0);
+    Scale().ScaleOnto(s.surface.data(), s.surfaceWidth, s.surfaceHeight, dirty, s.window.data(), s.client.width,
+                      s.client.height, s.client.width, s.buttonFace);
+}
+
+}  // namespace
+
 void Init()
 {
     Get().initialised = true;
@@ -128,7 +150,7 @@ std::uint32_t TickCount()
 void CreateMainWindow(const Rect& client)
 {
     Get().windowCreated = true;
-    Get().client = client;
+    Get().client = Scale().ToNative(client);
 }
 
 void DestroyMainWindow()
@@ -144,12 +166,12 @@ void ShowMainWindow()
 
 void SetWindowClientRect(const Rect& client)
 {
-    Get().client = client;
+    Get().client = Scale().ToNative(client);
 }
 
 Insets FrameInsets()
 {
-    return Get().insets;
+    return Scale().ToLogical(Get().insets);
 }
 
 void SetCaption(std::string_view caption)
@@ -174,6 +196,8 @@ void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t heigh
     s.surfaceWidth = width;
     s.surfaceHeight = height;
     s.presents.push_back(headless::PresentRecord{dirty, s.tick});
+    if (s.scale > 1)
+        ShowNative(dirty);
 }
 
 void ShowTip(std::string_view text, const std::uint32_t* pixels, const Rect& place)
@@ -183,8 +207,12 @@ void ShowTip(std::string_view text, const std::uint32_t* pixels, const Rect& pla
         Get().tipTexts.emplace_back(text);
     tip.shown = true;
     tip.text = std::string(text);
-    tip.place = place;
-    tip.pixels.assign(pixels, pixels + static_cast<std::size_t>(place.width) * static_cast<std::size_t>(place.height));
+    tip.place = Scale().ToNative(place);
+    if (Get().scale > 1)
+        tip.pixels = Scale().Enlarge(pixels, place.width, place.height);
+    else
+        tip.pixels.assign(pixels,
+                          pixels + static_cast<std::size_t>(place.width) * static_cast<std::size_t>(place.height));
 }
 
 void HideTip()
@@ -207,13 +235,32 @@ void WaitEvents(std::uint32_t timeoutMs, EventSink& sink)
     while (!s.events.empty()) {
         const Event e = s.events.front();
         s.events.pop_front();
-        sink.HandleEvent(e);
+        if (s.scale > 1) {
+            // The window system's side first: the window has the native size or place now.
+            if (e.kind == Event::Kind::Resized) {
+                s.client.width = e.width;
+                s.client.height = e.height;
+                s.window.assign(static_cast<std::size_t>(std::max(e.width, 0)) *
+                                    static_cast<std::size_t>(std::max(e.height, 0)),
+                                0);
+            } else if (e.kind == Event::Kind::Moved) {
+                s.client.left = e.x;
+                s.client.top = e.y;
+            }
+        }
+        sink.HandleEvent(Scale().ToLogical(e));
+        if (s.scale > 1 && e.kind == Event::Kind::Resized) {
+            // The native size may change without the logical one: the new surface is painted whole.
+            Event exposed;
+            exposed.kind = Event::Kind::Exposed;
+            sink.HandleEvent(exposed);
+        }
     }
 }
 
 std::int32_t ScreenWidth()
 {
-    return Get().screenWidth;
+    return Scale().ToLogical(Get().screenWidth);
 }
 
 std::uint32_t ButtonFaceColor()
@@ -276,13 +323,13 @@ Rect DisplayBounds(std::int32_t index)
     const auto& d = Get().displays;
     if (index < 0 || static_cast<std::size_t>(index) >= d.size())
         return Rect{};
-    return d[static_cast<std::size_t>(index)];
+    return Scale().ToLogical(d[static_cast<std::size_t>(index)]);
 }
 
 void SetWindowMinimumClientSize(std::int32_t width, std::int32_t height)
 {
-    Get().minClientWidth = width;
-    Get().minClientHeight = height;
+    Get().minClientWidth = Scale().ToNative(width);
+    Get().minClientHeight = Scale().ToNative(height);
 }
 
 // Nothing holds the thread of a test; the client is kept for the tests to run it.

@@ -17,6 +17,12 @@
 // keys and keys without a toolkit code; the frame of a
 // window manager that does not answer requests for frame extents (the classic one is assumed,
 // and the client area is moved once after mapping to where the form asked for it).
+// High-DPI screens (X11 only): the scale is GDK_SCALE when set, else the X resource Xft.dpi over 96,
+// rounded down; at 2 or more every pixel of the client surface and the tip shows as a block of
+// scale x scale, and the pointer, the window's place and size, the displays and the frame map
+// back to the program's pixels (platform/backend/DisplayScale.h). The window manager is asked to
+// size the window in whole steps of the scale; a native size that is none anyway shows the
+// button face in its rest. Other video drivers (Wayland) are scaled by their compositor.
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -43,6 +49,7 @@
 #include "platform/Exception.h"
 #include "platform/Types.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/DisplayScale.h"
 #include "platform/posix/FileSettingsStore.h"
 #include "platform/resources/Resources.h"
 #include "platform/sdl/SdlAudio.h"
@@ -68,8 +75,12 @@ struct SdlState {
     // Whether a window manager put that frame around the window (else the classic default is
     // only assumed, and the client area goes exactly where the form asks).
     bool managedFrame = false;
-    // Where the form asked for the client area, for the check after the window is mapped.
+    // Where the form asked for the client area, for the check after the window is mapped; native.
     backend::Rect requestedClient;
+    // The high-DPI scale, fixed at Init; the frame above and requestedClient are native pixels.
+    backend::DisplayScale scale;
+    // The window's pixels, for a window surface of another pixel layout, at a scale above 1.
+    std::vector<std::uint32_t> scaledPixels;
     // The clock: SDL's performance counter at start-up and its frequency, fixed before the audio
     // thread starts reading the clock too.
     Uint64 counterStart = 0;
@@ -282,6 +293,26 @@ std::optional<backend::Insets> AskFrameExtents()
     return result;
 }
 
+// The scale the desktop asks for on X11: GDK_SCALE, else Xft.dpi from the resource database that
+// xrdb loads (read through a short connection of its own: SDL's is reachable only through a
+// window). Other drivers scale by themselves: 1.
+std::int32_t DesktopScale()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return 1;
+    const char* gdkScale = std::getenv("GDK_SCALE");
+    if (backend::GdkScale(gdkScale))
+        return backend::ChooseScale(gdkScale, std::nullopt);
+    std::optional<double> dpi;
+    if (Display* display = XOpenDisplay(nullptr)) {
+        if (const char* resources = XResourceManagerString(display))
+            dpi = backend::XftDpi(resources);
+        XCloseDisplay(display);
+    }
+    return backend::ChooseScale(nullptr, dpi);
+}
+
 // The main window's X11 connection and window, when it has them.
 bool X11Window(Display*& display, Window& window)
 {
@@ -313,6 +344,29 @@ void PlaceMappedClient()
         SDL_SetWindowPosition(s.window, s.requestedClient.left, s.requestedClient.top);
 }
 
+// At a scale above 1, asks the window manager to size the window in whole steps of the scale
+// (WM_NORMAL_HINTS' resize increments, kept beside what SDL sets there).
+void ApplyResizeIncrements()
+{
+    auto& s = State();
+    Display* display = nullptr;
+    Window window = 0;
+    if (s.scale.IsIdentity() || !X11Window(display, window))
+        return;
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints)
+        return;
+    long supplied = 0;
+    if (!XGetWMNormalHints(display, window, hints, &supplied))
+        hints->flags = 0;
+    hints->width_inc = s.scale.Factor();
+    hints->height_inc = s.scale.Factor();
+    hints->flags |= PResizeInc;
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
+    XFlush(display);
+}
+
 }  // namespace
 
 namespace backend {
@@ -340,6 +394,7 @@ void Init()
     s.initialised = true;
     EndRequested = 0;
     InstallEndingSignals();
+    s.scale = DisplayScale(DesktopScale());
     s.counterStart = SDL_GetPerformanceCounter();
     s.counterFrequency = SDL_GetPerformanceFrequency();
     // No audio device means silence and a retry, never a failure of the beat.
@@ -359,6 +414,8 @@ void Shutdown()
     RestoreEndingSignals();
     s.frame.reset();
     s.managedFrame = false;
+    s.scale = DisplayScale();
+    s.scaledPixels = {};
     s.initialised = false;
 }
 
@@ -382,14 +439,17 @@ void CreateMainWindow(const Rect& client)
     // A window manager places the outer corner of its frame where a new window asks to be (the
     // default gravity), so the client area lands one frame further in: the window asks for the
     // frame's corner. Without a manager the window is where it asks.
-    const Insets frame = FrameInsets();
-    const int x = s.managedFrame ? client.left - frame.left : client.left;
-    const int y = s.managedFrame ? client.top - frame.top : client.top;
-    s.requestedClient = client;
-    s.window = SDL_CreateWindow(s.caption.c_str(), x, y, client.width, client.height,
+    FrameInsets();
+    const Rect native = s.scale.ToNative(client);
+    const Insets frame = s.frame.value_or(ClassicFrame);
+    const int x = s.managedFrame ? native.left - frame.left : native.left;
+    const int y = s.managedFrame ? native.top - frame.top : native.top;
+    s.requestedClient = native;
+    s.window = SDL_CreateWindow(s.caption.c_str(), x, y, native.width, native.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!s.window)
         throw tk::Exception(std::string("Cannot create the window: ") + SDL_GetError());
+    ApplyResizeIncrements();
 }
 
 void DestroyMainWindow()
@@ -415,11 +475,12 @@ void ShowMainWindow()
     ApplyIconName();
 }
 
-void SetWindowClientRect(const Rect& client)
+void SetWindowClientRect(const Rect& logical)
 {
     auto& s = State();
     if (!s.window)
         return;
+    const Rect client = s.scale.ToNative(logical);
     s.requestedClient = client;
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(s.window, &x, &y);
@@ -441,7 +502,8 @@ Insets FrameInsets()
         s.managedFrame = asked.has_value();
         s.frame = asked.value_or(ClassicFrame);
     }
-    return *s.frame;
+    // The manager's frame is native pixels; the classic one is only assumed, in the program's.
+    return s.managedFrame ? s.scale.ToLogical(*s.frame) : *s.frame;
 }
 
 void SetCaption(std::string_view caption)
@@ -472,6 +534,44 @@ void SetIcon(std::span<const std::uint32_t> argb, std::int32_t width, std::int32
     }
 }
 
+namespace {
+
+// Present at a scale above 1: the dirty part enlarged onto the window's native surface.
+void PresentScaled(SDL_Surface* target, const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                   const Rect& dirty)
+{
+    auto& s = State();
+    const std::uint32_t fill = ButtonFaceColor();
+    const Uint32 format = target->format->format;
+    Rect changed;
+    if ((format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) && !SDL_MUSTLOCK(target) &&
+        target->pitch % 4 == 0) {
+        changed = s.scale.ScaleOnto(pixels, width, height, dirty, static_cast<std::uint32_t*>(target->pixels),
+                                    target->w, target->h, target->pitch / 4, fill);
+    } else {
+        // Enlarged into pixels of our own first, then blitted in the surface's layout.
+        s.scaledPixels.resize(static_cast<std::size_t>(target->w) * static_cast<std::size_t>(target->h));
+        changed = s.scale.ScaleOnto(pixels, width, height, dirty, s.scaledPixels.data(), target->w, target->h,
+                                    target->w, fill);
+        if (changed.width <= 0 || changed.height <= 0)
+            return;
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.scaledPixels.data(), target->w, target->h, 32,
+                                                                 target->w * 4, SDL_PIXELFORMAT_XRGB8888);
+        if (!source)
+            return;
+        SDL_Rect r{changed.left, changed.top, changed.width, changed.height};
+        SDL_Rect d = r;
+        SDL_BlitSurface(source, &r, target, &d);
+        SDL_FreeSurface(source);
+    }
+    if (changed.width <= 0 || changed.height <= 0)
+        return;
+    const SDL_Rect r{changed.left, changed.top, changed.width, changed.height};
+    SDL_UpdateWindowSurfaceRects(s.window, &r, 1);
+}
+
+}  // namespace
+
 void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const Rect& dirty)
 {
     auto& s = State();
@@ -480,6 +580,10 @@ void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t heigh
     SDL_Surface* target = SDL_GetWindowSurface(s.window);
     if (!target)
         return;
+    if (!s.scale.IsIdentity()) {
+        PresentScaled(target, pixels, width, height, dirty);
+        return;
+    }
     SDL_Rect r{dirty.left, dirty.top, dirty.width, dirty.height};
     const SDL_Rect whole{0, 0, std::min(width, target->w), std::min(height, target->h)};
     if (!SDL_IntersectRect(&r, &whole, &r))
@@ -525,12 +629,18 @@ void PaintTip(const backend::Rect& place)
 
 }  // namespace
 
-void ShowTip(std::string_view, const std::uint32_t* pixels, const Rect& place)
+void ShowTip(std::string_view, const std::uint32_t* pixels, const Rect& logical)
 {
     auto& s = State();
-    if (!s.window || place.width <= 0 || place.height <= 0)
+    if (!s.window || logical.width <= 0 || logical.height <= 0)
         return;
-    s.tipPixels.assign(pixels, pixels + static_cast<std::size_t>(place.width) * static_cast<std::size_t>(place.height));
+    // The tip is shown at the window's scale, beside the pointer on the native screen.
+    const Rect place = s.scale.ToNative(logical);
+    if (s.scale.IsIdentity())
+        s.tipPixels.assign(pixels,
+                           pixels + static_cast<std::size_t>(place.width) * static_cast<std::size_t>(place.height));
+    else
+        s.tipPixels = s.scale.Enlarge(pixels, logical.width, logical.height);
     if (!s.tip) {
         s.tip = SDL_CreateWindow("", place.left, place.top, place.width, place.height,
                                  SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR |
@@ -631,7 +741,7 @@ bool OfAnotherWindow(const SDL_Event& in)
     return id != 0 && s.window && id != SDL_GetWindowID(s.window);
 }
 
-bool Translate(const SDL_Event& in, Event& out)
+bool TranslateNative(const SDL_Event& in, Event& out)
 {
     if (OfAnotherWindow(in))
         return false;
@@ -695,6 +805,29 @@ bool Translate(const SDL_Event& in, Event& out)
     }
 }
 
+// The event in the program's pixels.
+bool Translate(const SDL_Event& in, Event& out)
+{
+    if (!TranslateNative(in, out))
+        return false;
+    const DisplayScale& scale = State().scale;
+    if (!scale.IsIdentity())
+        out = scale.ToLogical(out);
+    return true;
+}
+
+// Hands on the last size of a run. At a scale above 1 the native size may have changed without
+// the program's: the window's new surface is then painted whole all the same.
+void HandOnResize(EventSink& sink, const Event& resize)
+{
+    sink.HandleEvent(resize);
+    if (!State().scale.IsIdentity()) {
+        Event exposed;
+        exposed.kind = Event::Kind::Exposed;
+        sink.HandleEvent(exposed);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -739,13 +872,13 @@ void WaitEvents(std::uint32_t timeoutMs, EventSink& sink)
             continue;
         }
         if (resizePending) {
-            sink.HandleEvent(resize);
+            HandOnResize(sink, resize);
             resizePending = false;
         }
         sink.HandleEvent(out);
     } while (SDL_PollEvent(&e));
     if (resizePending)
-        sink.HandleEvent(resize);
+        HandOnResize(sink, resize);
 }
 
 std::int32_t ScreenWidth()
@@ -753,7 +886,7 @@ std::int32_t ScreenWidth()
     SDL_Rect r;
     if (SDL_GetDisplayBounds(0, &r) != 0)
         return 1024;
-    return r.w;
+    return State().scale.ToLogical(r.w);
 }
 
 std::uint32_t ButtonFaceColor()
@@ -835,14 +968,16 @@ Rect DisplayBounds(std::int32_t index)
     SDL_Rect r;
     if (SDL_GetDisplayBounds(index, &r) != 0)
         return Rect{};
-    return Rect{r.x, r.y, r.w, r.h};
+    return State().scale.ToLogical(Rect{r.x, r.y, r.w, r.h});
 }
 
 void SetWindowMinimumClientSize(std::int32_t width, std::int32_t height)
 {
     auto& s = State();
-    if (s.window)
-        SDL_SetWindowMinimumSize(s.window, std::max(width, 1), std::max(height, 1));
+    if (!s.window)
+        return;
+    SDL_SetWindowMinimumSize(s.window, std::max(s.scale.ToNative(width), 1), std::max(s.scale.ToNative(height), 1));
+    ApplyResizeIncrements();
 }
 
 // On X11 the window manager moves and sizes the window without holding the program's thread, so

@@ -20,8 +20,16 @@
 // asked); the toolkit's timers while the error display's message box is open (its loop is not
 // served); an error raised by the toolkit inside a modal loop comes out of WaitEvents only once
 // that loop has ended.
+// High-DPI screens: the process declares itself aware of each monitor's DPI (through the newest
+// call the system has, looked up at run time, so that older systems and Wine still start); the
+// scale is GDK_SCALE when set, else the window's DPI over 96 rounded down, and follows the window
+// to a monitor of another DPI (WM_DPICHANGED). At 2 or more every pixel of the client surface and
+// the tip shows as a block of scale x scale, and the pointer, the window's place and size, the
+// displays and the frame map back to the program's pixels (platform/backend/DisplayScale.h). All
+// the displays are seen at the window's scale.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -31,6 +39,7 @@
 
 #include "platform/Exception.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/DisplayScale.h"
 #include "platform/resources/Resources.h"
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Audio.h"
@@ -81,6 +90,11 @@ struct Win32State {
     // Windows, so WaitEvents raises it once the loop has ended.
     std::exception_ptr modalLoopFailure;
     tk::TWin32TipWindow tip;
+    // The high-DPI scale and the DPI of the monitor the main window is on (the system's before
+    // the window exists); the scale stays as GDK_SCALE forces it, when it does.
+    backend::DisplayScale scale;
+    UINT dpi = 96;
+    bool scaleForced = false;
 };
 
 Win32State& State()
@@ -194,6 +208,98 @@ bool RunsModalLoop(WPARAM command)
     }
 }
 
+// ---- High DPI -----------------------------------------------------------------------------------
+// The calls of newer systems, looked up at run time: a system without them runs at 96 DPI as
+// before, unaware.
+
+template <typename Function>
+Function UserCall(const char* name)
+{
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name))) : nullptr;
+}
+
+// Declares the process aware of each monitor's DPI: per-monitor v2 (Windows 10 1703), else per
+// monitor (8.1), else the system's DPI (Vista). Must come before any window is made.
+void DeclareDpiAwareness()
+{
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    if (const auto setContext = UserCall<SetContext>("SetProcessDpiAwarenessContext")) {
+        // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 and DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE.
+        if (setContext(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4))) ||
+            setContext(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3))))
+            return;
+    }
+    if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
+        using SetAwareness = HRESULT(WINAPI*)(int);
+        const auto setAwareness =
+            reinterpret_cast<SetAwareness>(reinterpret_cast<void*>(GetProcAddress(shcore, "SetProcessDpiAwareness")));
+        // PROCESS_PER_MONITOR_DPI_AWARE; shcore stays loaded for the process, as the setting does.
+        if (setAwareness && SUCCEEDED(setAwareness(2)))
+            return;
+    }
+    using SetAware = BOOL(WINAPI*)();
+    if (const auto setAware = UserCall<SetAware>("SetProcessDPIAware"))
+        setAware();
+}
+
+// The system's DPI: the primary monitor's when the process started.
+UINT SystemDpi()
+{
+    using GetForSystem = UINT(WINAPI*)();
+    if (const auto forSystem = UserCall<GetForSystem>("GetDpiForSystem"))
+        if (const UINT dpi = forSystem())
+            return dpi;
+    UINT dpi = 96;
+    if (HDC screen = GetDC(nullptr)) {
+        const int logPixels = GetDeviceCaps(screen, LOGPIXELSX);
+        if (logPixels > 0)
+            dpi = UINT(logPixels);
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi;
+}
+
+// The DPI of the monitor a window is on; the system's where the system cannot tell.
+UINT WindowDpi(HWND window)
+{
+    using GetForWindow = UINT(WINAPI*)(HWND);
+    if (const auto forWindow = UserCall<GetForWindow>("GetDpiForWindow"))
+        if (const UINT dpi = forWindow(window))
+            return dpi;
+    return SystemDpi();
+}
+
+// The window's frame at a DPI: a per-monitor aware window's frame grows with its monitor's DPI.
+bool FrameRect(RECT& r, UINT dpi)
+{
+    using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    if (const auto adjustForDpi = UserCall<AdjustForDpi>("AdjustWindowRectExForDpi"))
+        if (adjustForDpi(&r, MainStyle, FALSE, 0, dpi))
+            return true;
+    return AdjustWindowRectEx(&r, MainStyle, FALSE, 0) != FALSE;
+}
+
+// Takes the DPI of the monitor the main window is on (or the system's) and the scale it gives.
+void TakeDpi(UINT dpi)
+{
+    auto& s = State();
+    s.dpi = dpi;
+    if (!s.scaleForced)
+        s.scale = backend::DisplayScale(backend::ScaleForDpi(double(dpi)));
+}
+
+// The native frame around the client area at the window's DPI.
+backend::Insets NativeFrame()
+{
+    RECT r{0, 0, 0, 0};
+    if (!FrameRect(r, State().dpi))
+        return backend::Insets{4, 23, 4, 4};
+    return backend::Insets{-r.left, -r.top, r.right, r.bottom};
+}
+
+void RescaleMainWindow(UINT dpi, const RECT* suggested);
+
 std::wstring Wide(std::string_view text)
 {
     return tk::TWin32Text::Widen(text).value_or(std::wstring());
@@ -210,9 +316,21 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         HDC dc = BeginPaint(hwnd, &ps);
         if (!s.surface.Draw(dc, ps.rcPaint))
             FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+        else if (!s.scale.IsIdentity()) {
+            // A native size that is no whole multiple of the scale: the rest shows the button face.
+            const RECT right{s.surface.GetWidth(), ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+            const RECT bottom{ps.rcPaint.left, s.surface.GetHeight(), ps.rcPaint.right, ps.rcPaint.bottom};
+            for (const RECT& rest : {right, bottom})
+                if (rest.left < rest.right && rest.top < rest.bottom)
+                    FillRect(dc, &rest, GetSysColorBrush(COLOR_BTNFACE));
+        }
         EndPaint(hwnd, &ps);
         return 0;
     }
+    case WM_DPICHANGED:
+        // The window went to a monitor of another DPI (or the monitor's DPI changed).
+        RescaleMainWindow(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_ERASEBKGND:
         // The surface covers the whole client area; erasing first would only flicker.
         return 1;
@@ -220,8 +338,10 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         // The form decides how small the window may be, not the system's minimum tracking
         // size: the client area that shows its whole layout, in its frame.
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        RECT r{0, 0, s.minClientWidth, s.minClientHeight};
-        const bool framed = (s.minClientWidth > 0 || s.minClientHeight > 0) && AdjustWindowRectEx(&r, MainStyle, FALSE, 0);
+        RECT r{0, 0, s.scale.ToNative(s.minClientWidth), s.scale.ToNative(s.minClientHeight)};
+        const bool framed = (s.minClientWidth > 0 || s.minClientHeight > 0) &&
+                            (s.scale.IsIdentity() ? AdjustWindowRectEx(&r, MainStyle, FALSE, 0) != FALSE
+                                                  : FrameRect(r, s.dpi));
         info->ptMinTrackSize.x = framed ? r.right - r.left : 1;
         info->ptMinTrackSize.y = framed ? r.bottom - r.top : 1;
         return 0;
@@ -253,7 +373,7 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     default: {
         backend::Event e;
         if (hwnd == s.window && tk::TWin32MessageTranslator::Translate(message, wParam, lParam, IsIconic(hwnd), e)) {
-            QueueEvent(e);
+            QueueEvent(s.scale.IsIdentity() ? e : s.scale.ToLogical(e));
             // Closing is the form's decision: the window stays until the form destroys it.
             if (message == WM_CLOSE)
                 return 0;
@@ -315,9 +435,12 @@ bool RegisterClasses(HINSTANCE instance)
     return true;
 }
 
-RECT OuterRect(const backend::Rect& client)
+// The window's outer rectangle for a client rectangle in the program's pixels.
+RECT OuterRect(const backend::Rect& logical)
 {
-    const backend::Insets in = backend::FrameInsets();
+    const auto& s = State();
+    const backend::Rect client = s.scale.ToNative(logical);
+    const backend::Insets in = s.scale.IsIdentity() ? backend::FrameInsets() : NativeFrame();
     return RECT{client.left - in.left, client.top - in.top, client.left + client.width + in.right,
                 client.top + client.height + in.bottom};
 }
@@ -359,6 +482,12 @@ void Init()
     if (s.initialised)
         return;
     s.instance = GetModuleHandleW(nullptr);
+    DeclareDpiAwareness();
+    const auto forced = backend::GdkScale(std::getenv("GDK_SCALE"));
+    s.scaleForced = forced.has_value();
+    if (forced)
+        s.scale = backend::DisplayScale(*forced);
+    TakeDpi(SystemDpi());
     // The tick count and the waits follow the millisecond timers of the beat only at 1 ms
     // resolution; the system's default is about 16 ms.
     s.timerPeriodSet = timeBeginPeriod(1) == TIMERR_NOERROR;
@@ -409,6 +538,9 @@ void Shutdown()
     s.settings.reset();
     s.modalLoops = 0;
     s.modalLoopFailure = nullptr;
+    s.scale = backend::DisplayScale();
+    s.scaleForced = false;
+    s.dpi = 96;
     s.initialised = false;
 }
 
@@ -432,6 +564,13 @@ void CreateMainWindow(const Rect& client)
     if (s.icon) {
         SendMessageW(s.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(s.icon));
         SendMessageW(s.window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(s.icon));
+    }
+    // Made on a monitor of another DPI than the system's: Windows sends no WM_DPICHANGED then.
+    const UINT dpi = WindowDpi(s.window);
+    if (dpi != s.dpi) {
+        RECT outer{};
+        GetWindowRect(s.window, &outer);
+        RescaleMainWindow(dpi, &outer);
     }
 }
 
@@ -473,17 +612,21 @@ void SetWindowClientRect(const Rect& client)
     // Should Windows have kept another size (a maximized window, a screen too small), the
     // form hears of the size the window really has.
     RECT got{};
-    if (GetClientRect(s.window, &got) && (got.right != client.width || got.bottom != client.height)) {
+    const Rect native = s.scale.ToNative(client);
+    if (GetClientRect(s.window, &got) && (got.right != native.width || got.bottom != native.height)) {
         Event e;
         e.kind = Event::Kind::Resized;
         e.width = got.right;
         e.height = got.bottom;
-        QueueEvent(e);
+        QueueEvent(s.scale.IsIdentity() ? e : s.scale.ToLogical(e));
     }
 }
 
 Insets FrameInsets()
 {
+    auto& s = State();
+    if (!s.scale.IsIdentity())
+        return s.scale.ToLogical(NativeFrame());
     RECT r{0, 0, 0, 0};
     if (!AdjustWindowRectEx(&r, MainStyle, FALSE, 0))
         return Insets{4, 23, 4, 4};
@@ -527,7 +670,7 @@ void SetIcon(std::span<const std::uint32_t> argb, std::int32_t width, std::int32
 void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const Rect& dirty)
 {
     auto& s = State();
-    const RECT changed = s.surface.Update(pixels, width, height, dirty);
+    const RECT changed = s.surface.Update(pixels, width, height, dirty, s.scale);
     if (!s.window || changed.left >= changed.right || changed.top >= changed.bottom)
         return;
     HDC dc = GetDC(s.window);
@@ -542,7 +685,14 @@ void ShowTip(std::string_view, const std::uint32_t* pixels, const Rect& place)
     auto& s = State();
     if (!s.window || place.width <= 0 || place.height <= 0)
         return;
-    s.tip.Show(s.instance ? s.instance : GetModuleHandleW(nullptr), s.window, pixels, place);
+    HINSTANCE instance = s.instance ? s.instance : GetModuleHandleW(nullptr);
+    if (s.scale.IsIdentity()) {
+        s.tip.Show(instance, s.window, pixels, place);
+        return;
+    }
+    // At the window's scale, beside the pointer on the native screen.
+    const std::vector<std::uint32_t> enlarged = s.scale.Enlarge(pixels, place.width, place.height);
+    s.tip.Show(instance, s.window, enlarged.data(), s.scale.ToNative(place));
 }
 
 void HideTip()
@@ -591,7 +741,7 @@ void WaitEvents(std::uint32_t timeoutMs, EventSink& sink)
 
 std::int32_t ScreenWidth()
 {
-    return GetSystemMetrics(SM_CXSCREEN);
+    return State().scale.ToLogical(GetSystemMetrics(SM_CXSCREEN));
 }
 
 std::uint32_t ButtonFaceColor()
@@ -712,7 +862,7 @@ Rect DisplayBounds(std::int32_t index)
     const std::vector<Rect> monitors = Monitors();
     if (index < 0 || static_cast<std::size_t>(index) >= monitors.size())
         return Rect{};
-    return monitors[static_cast<std::size_t>(index)];
+    return State().scale.ToLogical(monitors[static_cast<std::size_t>(index)]);
 }
 
 void SetWindowMinimumClientSize(std::int32_t width, std::int32_t height)
@@ -728,3 +878,47 @@ void SetLoopClient(LoopClient* client)
 }
 
 }  // namespace backend
+
+namespace {
+
+// Takes a new DPI for the main window: the same client area in the program's pixels, at the new
+// scale, with the frame of the new DPI, its outer corner where Windows suggests (or where it is).
+// The form hears the window's place (and, should the scale stay, size) as the user's move, and
+// paints everything again.
+void RescaleMainWindow(UINT dpi, const RECT* suggested)
+{
+    auto& s = State();
+    if (!s.window)
+        return;
+    RECT client{};
+    GetClientRect(s.window, &client);
+    const backend::DisplayScale before = s.scale;
+    const LONG width = before.ToLogical(client.right);
+    const LONG height = before.ToLogical(client.bottom);
+    TakeDpi(dpi);
+    RECT outer{0, 0, s.scale.ToNative(width), s.scale.ToNative(height)};
+    FrameRect(outer, s.dpi);
+    RECT now{};
+    GetWindowRect(s.window, &now);
+    const LONG left = suggested ? suggested->left : now.left;
+    const LONG top = suggested ? suggested->top : now.top;
+    SetWindowPos(s.window, nullptr, left, top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // A frame other than the one the new DPI was said to have leaves another client size: the
+    // outer size is corrected by the difference, once.
+    RECT got{};
+    if (GetClientRect(s.window, &got)) {
+        const LONG wrongWidth = s.scale.ToNative(width) - got.right;
+        const LONG wrongHeight = s.scale.ToNative(height) - got.bottom;
+        if (wrongWidth != 0 || wrongHeight != 0)
+            SetWindowPos(s.window, nullptr, 0, 0, outer.right - outer.left + wrongWidth,
+                         outer.bottom - outer.top + wrongHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
+    // The window's copy of the surface is of the old scale: the form paints it all again.
+    backend::Event exposed;
+    exposed.kind = backend::Event::Kind::Exposed;
+    QueueEvent(exposed);
+    InvalidateRect(s.window, nullptr, FALSE);
+}
+
+}  // namespace

@@ -100,6 +100,31 @@ RECT TWin32Surface::Update(const std::uint32_t* pixels, std::int32_t width, std:
     return changed;
 }
 
+RECT TWin32Surface::Update(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                           const backend::Rect& dirty, const backend::DisplayScale& scale)
+{
+    if (scale.IsIdentity())
+        return Update(pixels, width, height, dirty);
+    RECT changed{0, 0, 0, 0};
+    const std::int64_t s = scale.Factor();
+    if (!pixels || width <= 0 || height <= 0 || width * s > MaxSide || height * s > MaxSide)
+        return changed;
+    const std::int32_t nativeWidth = scale.ToNative(width);
+    const std::int32_t nativeHeight = scale.ToNative(height);
+    backend::Rect area = dirty;
+    if (nativeWidth != FWidth || nativeHeight != FHeight) {
+        if (!Resize(nativeWidth, nativeHeight))
+            return changed;
+        area = backend::Rect{0, 0, width, height};
+    }
+    // GDI may still be drawing from the bitmap: let it finish before its pixels change.
+    GdiFlush();
+    const backend::Rect r = scale.ScaleOnto(pixels, width, height, area, FBits, FWidth, FHeight, FWidth, 0);
+    if (r.width > 0 && r.height > 0)
+        changed = RECT{LONG(r.left), LONG(r.top), LONG(r.left + r.width), LONG(r.top + r.height)};
+    return changed;
+}
+
 bool TWin32Surface::Draw(HDC dc, const RECT& area) const
 {
     if (!FDC)

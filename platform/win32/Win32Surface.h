@@ -2,11 +2,12 @@
 // The window's copy of the client surface: a 32-bit device-independent bitmap selected into a
 // memory device context. Presenting copies the changed rectangle into it and from it onto the
 // window; repainting after the window was covered copies from it alone, without asking the
-// toolkit to paint again. It is made anew only when the surface's size changes.
+// toolkit to paint again. It is made anew only when the surface's size (or scale) changes.
 
 #include <cstdint>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/DisplayScale.h"
 #include "platform/win32/Win32Api.h"
 
 namespace tk {
@@ -27,6 +28,10 @@ public:
     // another size is taken whole, since the bitmap behind it is new. Returns the rectangle that
     // changed, clipped to the surface; empty when nothing changed or the size is unusable.
     RECT Update(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const backend::Rect& dirty);
+    // The same at a high-DPI scale: the bitmap is the surface enlarged `scale` times, every pixel
+    // a block of scale x scale, and the rectangle returned is in its (native) pixels.
+    RECT Update(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const backend::Rect& dirty,
+                const backend::DisplayScale& scale);
 
     // Copies `area` of the surface onto `dc` at the same place; false when there is no surface.
     bool Draw(HDC dc, const RECT& area) const;

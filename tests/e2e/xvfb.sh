@@ -1,8 +1,8 @@
 # Starts a private Xvfb on a free display and exports DISPLAY; sourced by the end-to-end tests.
-# Sets XVFB_PID. The caller's EXIT trap must kill it.
+# Sets XVFB_PID. The caller's EXIT trap must kill it. Usage: start_xvfb DIR [WIDTHxHEIGHTxDEPTH]
 start_xvfb() {
-    local dir=$1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
+    local dir=$1 screen=${2:-1024x768x24}
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$dir/display" ] && break
