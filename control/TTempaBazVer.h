@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/ClickTrack.h"
-#include "platform/Image.h"
-#include "platform/Timer.h"
+#include "toolkit/system/ClickTrack.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/core/Timer.h"
 
 class TThreadTempaBazVer;
 

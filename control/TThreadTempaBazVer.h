@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/graphics/Bitmap.h"
+#include "toolkit/core/Component.h"
+#include "toolkit/graphics/Bitmap.h"
 
 namespace tk {
 class TTimer;
