@@ -12,6 +12,9 @@ install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@
 jobs=${JOBS:-$(nproc)}
 status=0
 
+# Every source formatted as .clang-format says.
+scripts/format.sh --check || status=1
+
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs" --timeout 600 || status=1

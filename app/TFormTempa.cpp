@@ -7,12 +7,12 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/Application.h"
-#include "platform/Services.h"
-#include "platform/backend/Backend.h"
-#include "platform/registry/Registry.h"
-#include "platform/resources/LoadBitmapResource.h"
-#include "platform/resources/IconReader.h"
+#include "toolkit/core/Application.h"
+#include "toolkit/system/Services.h"
+#include "toolkit/backend/Backend.h"
+#include "toolkit/settings/Registry.h"
+#include "toolkit/resources/LoadBitmapResource.h"
+#include "toolkit/formats/IconReader.h"
 
 using namespace tk;
 
@@ -48,8 +48,8 @@ std::int32_t StoredPosition(std::int32_t v)
 TPoint LargestDisplay()
 {
     TPoint largest{0, 0};
-    for (std::int32_t i = 0; i < backend::DisplayCount(); ++i) {
-        const backend::Rect d = backend::DisplayBounds(i);
+    for (std::int32_t i = 0; i < backend::Current().DisplayCount(); ++i) {
+        const backend::Rect d = backend::Current().DisplayBounds(i);
         largest.x = std::max(largest.x, d.width);
         largest.y = std::max(largest.y, d.height);
     }
@@ -64,8 +64,8 @@ bool TitleBarOnADisplay(const TRect& window, const backend::Insets& frame)
 {
     const std::int64_t row = static_cast<std::int64_t>(window.Top) + frame.top / 2;
     const std::int64_t need = std::min<std::int64_t>(GrabWidth, window.Width());
-    for (std::int32_t i = 0; i < backend::DisplayCount(); ++i) {
-        const backend::Rect d = backend::DisplayBounds(i);
+    for (std::int32_t i = 0; i < backend::Current().DisplayCount(); ++i) {
+        const backend::Rect d = backend::Current().DisplayBounds(i);
         if (row < d.top || row >= static_cast<std::int64_t>(d.top) + d.height)
             continue;
         const std::int64_t left = std::max<std::int64_t>(window.Left, d.left);
@@ -253,7 +253,7 @@ void TFormTempa::TempaChangeFrequencyMouse(TObject*)
 
 void TFormTempa::FormShowHint(std::string& HintStr, TControl* HintControl)
 {
-    if (HintControl == SpeedButtonSound && !backend::SoundOutputOpen())
+    if (HintControl == SpeedButtonSound && !backend::Current().SoundOutputOpen())
         HintStr += NoSoundDeviceHint;
 }
 

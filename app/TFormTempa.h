@@ -11,9 +11,9 @@
 
 #include "app/TTapTempo.h"
 #include "control/TTempaBazVer.h"
-#include "platform/Form.h"
-#include "platform/Panel.h"
-#include "platform/SpeedButton.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Panel.h"
+#include "toolkit/controls/SpeedButton.h"
 
 class TFormTempa : public tk::TForm {
 public:

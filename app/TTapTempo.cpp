@@ -1,6 +1,6 @@
 #include "app/TTapTempo.h"
 
-#include "platform/Application.h"
+#include "toolkit/core/Application.h"
 
 std::int32_t TTapTempo::Tap(std::int32_t clock)
 {

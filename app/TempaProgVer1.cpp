@@ -1,13 +1,15 @@
-// The program entry: initialise the application, create the main window, run the event loop,
-// and show any error of the toolkit's class that escapes with the standard error display. The
-// exit status is 0, or 1 when the program failed to start: an error that escaped before the
+// The program entry: install the native backend and the program's resources, initialise the
+// application, create the main window, run the event loop, and show any error of the toolkit's
+// class that escapes with the standard error display. The exit status is 0, or 1 when the program failed to start: an error that escaped before the
 // main window was shown (no display to reach, a resource missing), so that a session or a script
 // that started it can tell.
 
 #include <memory>
 
 #include "app/TFormTempa.h"
-#include "platform/Application.h"
+#include "assets/ProgramResources.h"
+#include "backends/Native.h"
+#include "toolkit/core/Application.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,6 +18,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 int main()
 #endif
 {
+    tk::UseResources(ProgramResources());
+    backend::Install(&backend::Native());
     auto application = std::make_unique<tk::TApplication>();
     int status = 0;
     try {

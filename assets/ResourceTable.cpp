@@ -2,17 +2,18 @@
 // included files are generated at build time from the files in this folder.
 #include <cstdint>
 
-#include "platform/resources/Resources.h"
+#include "assets/ProgramResources.h"
 
 namespace {
 #include "ResourceData.inc"
-}  // namespace
 
-namespace tk {
-
-const TResourceEntry ResourceTable[] = {
+const tk::TResourceEntry Table[] = {
 #include "ResourceEntries.inc"
 };
-const std::size_t ResourceCount = sizeof(ResourceTable) / sizeof(ResourceTable[0]);
 
-}  // namespace tk
+}  // namespace
+
+std::span<const tk::TResourceEntry> ProgramResources()
+{
+    return Table;
+}

@@ -16,13 +16,14 @@
 #include <span>
 #include <vector>
 
+#include "assets/ProgramResources.h"
 #include "control/FrameGeometry.h"
 #include "control/FrameStore.h"
 #include "control/TThreadTempaBazVer.h"
-#include "platform/Application.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Canvas.h"
-#include "platform/headless/Headless.h"
+#include "toolkit/core/Application.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Canvas.h"
+#include "backends/headless/Headless.h"
 
 #if __has_include(<cairo/cairo.h>) && __has_include(<dlfcn.h>)
 #include <cairo/cairo.h>
@@ -348,6 +349,7 @@ int main(int argc, char** argv)
     // The painter owns a timer and reads the button face, so an application on the headless
     // backend runs for the whole program. Its clock stands still, so a pre-rendering pass is
     // never cut short by its time budget.
+    tk::UseResources(ProgramResources());
     headless::Reset();
     tk::TApplication application;
     application.Initialize();

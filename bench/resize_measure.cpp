@@ -20,8 +20,9 @@
 #include <vector>
 
 #include "app/TFormTempa.h"
-#include "platform/Application.h"
-#include "platform/headless/Headless.h"
+#include "assets/ProgramResources.h"
+#include "toolkit/core/Application.h"
+#include "backends/headless/HeadlessDriver.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -63,6 +64,7 @@ std::vector<std::pair<int, int>> Drag(int w0, int h0, int w1, int h1, int steps)
 int main(int argc, char** argv)
 {
     const bool verbose = argc > 1 && std::strcmp(argv[1], "-v") == 0;
+    tk::UseResources(ProgramResources());
     headless::Reset();
     const Clock::time_point origin = Clock::now();
     headless::Get().onRead = [origin] { headless::Get().tick = static_cast<std::uint32_t>(MsSince(origin)); };

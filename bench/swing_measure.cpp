@@ -10,10 +10,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "assets/ProgramResources.h"
 #include "control/TTempaBazVer.h"
 #include "control/TThreadTempaBazVer.h"
-#include "platform/Application.h"
-#include "platform/headless/Headless.h"
+#include "toolkit/core/Application.h"
+#include "backends/headless/HeadlessDriver.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -42,6 +43,7 @@ bool StorePainted(const TTempaBazVer& c)
 
 Result Run(std::int32_t width, std::int32_t height, float tempo, double seconds)
 {
+    tk::UseResources(ProgramResources());
     headless::Reset();
     const Clock::time_point origin = Clock::now();
     headless::Get().onRead = [origin] {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Canvas.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Canvas.h"
 
 struct TFrameInputs {
     std::int32_t PositionCount;  // N

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/graphics/Bitmap.h"
+#include "toolkit/graphics/Bitmap.h"
 
 // Pixels left of the rod's leftmost position and right of its rightmost one, together.
 constexpr std::int32_t FrameSideMargin = 13;

@@ -10,9 +10,9 @@
 #include "control/FrameStore.h"
 #include "control/TThreadTempaBazVer.h"
 #include "control/Truncation.h"
-#include "platform/Application.h"
-#include "platform/Exception.h"
-#include "platform/Services.h"
+#include "toolkit/core/Application.h"
+#include "toolkit/core/Exception.h"
+#include "toolkit/system/Services.h"
 
 using namespace tk;
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ClickTrack.h"
-#include "platform/Image.h"
-#include "platform/Timer.h"
+#include "toolkit/system/ClickTrack.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/core/Timer.h"
 
 class TThreadTempaBazVer;
 

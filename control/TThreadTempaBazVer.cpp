@@ -4,9 +4,9 @@
 
 #include "control/FrameGeometry.h"
 #include "control/Truncation.h"
-#include "platform/Application.h"
-#include "platform/Timer.h"
-#include "platform/resources/LoadBitmapResource.h"
+#include "toolkit/core/Application.h"
+#include "toolkit/core/Timer.h"
+#include "toolkit/resources/LoadBitmapResource.h"
 
 using namespace tk;
 

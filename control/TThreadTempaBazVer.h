@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "control/FrameStore.h"
-#include "platform/Component.h"
-#include "platform/graphics/Bitmap.h"
+#include "toolkit/core/Component.h"
+#include "toolkit/graphics/Bitmap.h"
 
 namespace tk {
 class TTimer;

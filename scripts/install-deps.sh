@@ -21,7 +21,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev xdg-util
 # What the tests and benchmarks need besides; the last five check the installation and make the
 # Debian package (the validators, man, dpkg-shlibdeps, and file, with which CPack tells the
 # package's programs from its other files).
-TEST_PACKAGES=(googletest libcairo2-dev xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick sox python3 bc pulseaudio pulseaudio-utils
+# clang-format-14 checks the formatting (scripts/format.sh); xrdb (x11-xserver-utils) sets the
+# desktop's scale for the high-DPI test.
+TEST_PACKAGES=(clang-format-14 googletest libcairo2-dev xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick sox python3 bc pulseaudio pulseaudio-utils
                desktop-file-utils appstream man-db dpkg-dev file)
 # What the fuzz targets need (tools/fuzz/fuzz-run.sh): clang and its libFuzzer and sanitizer
 # runtimes, which clang itself only recommends.

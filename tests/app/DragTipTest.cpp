@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/HintWindow.h"
+#include "toolkit/controls/HintWindow.h"
 #include "tests/app/FormTempaFixture.h"
 
 class DragTipTest : public FormTempaTest {

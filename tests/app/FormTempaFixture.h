@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "app/TFormTempa.h"
-#include "platform/headless/Headless.h"
-#include "platform/registry/MemorySettingsStore.h"
-#include "tests/TestApp.h"
+#include "backends/headless/HeadlessDriver.h"
+#include "toolkit/settings/MemorySettingsStore.h"
+#include "tests/support/TestApp.h"
 
 class FormTempaTest : public HeadlessTest {
 public:
     static tk::TMemorySettingsStore& Store()
     {
-        return static_cast<tk::TMemorySettingsStore&>(backend::Settings());
+        return static_cast<tk::TMemorySettingsStore&>(backend::Current().Settings());
     }
 
 protected:

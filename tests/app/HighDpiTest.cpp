@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/HintWindow.h"
+#include "toolkit/controls/HintWindow.h"
 #include "tests/app/FormTempaFixture.h"
 
 namespace {

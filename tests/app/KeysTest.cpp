@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Types.h"
+#include "toolkit/core/Types.h"
 #include "tests/app/FormTempaFixture.h"
 
 namespace {

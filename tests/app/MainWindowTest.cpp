@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Form.h"
+#include "toolkit/controls/Form.h"
 #include "tests/app/FormTempaFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry/Registry.h"
+#include "toolkit/settings/Registry.h"
 #include "tests/app/FormTempaFixture.h"
 
 namespace {

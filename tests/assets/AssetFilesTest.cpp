@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
-#include "platform/resources/BmpReader.h"
-#include "platform/resources/IconReader.h"
-#include "platform/resources/Resources.h"
-#include "platform/resources/WaveReader.h"
+#include "toolkit/formats/BmpReader.h"
+#include "toolkit/formats/IconReader.h"
+#include "toolkit/resources/Resources.h"
+#include "toolkit/formats/WaveReader.h"
 
 namespace {
 

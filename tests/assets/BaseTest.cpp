@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "platform/resources/BmpReader.h"
-#include "platform/resources/Resources.h"
+#include "toolkit/formats/BmpReader.h"
+#include "toolkit/resources/Resources.h"
 
 namespace {
 

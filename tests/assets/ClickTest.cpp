@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/resources/WaveReader.h"
+#include "toolkit/formats/WaveReader.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "platform/resources/BmpReader.h"
-#include "platform/resources/IconReader.h"
-#include "platform/resources/Resources.h"
+#include "toolkit/formats/BmpReader.h"
+#include "toolkit/formats/IconReader.h"
+#include "toolkit/resources/Resources.h"
 
 namespace {
 

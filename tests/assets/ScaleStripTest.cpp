@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/resources/BmpReader.h"
-#include "platform/resources/Resources.h"
+#include "toolkit/formats/BmpReader.h"
+#include "toolkit/resources/Resources.h"
 
 namespace {
 

@@ -11,22 +11,9 @@ program=$1
 wmclose=$2
 keep=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-. "$here/xvfb.sh"
 # Tall enough for the doubled window: 1600 x 1200 is 800 x 600 to the program at scale 2.
-start_xvfb "$work" 1600x1200x24
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+E2E_SCREEN=1600x1200x24
+. "$here/session.sh"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

@@ -6,21 +6,7 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-. "$here/xvfb.sh"
-start_xvfb "$work"
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$here/session.sh"
 
 # An xdg-open of our own, first on the path, notes what it was asked to open.
 mkdir -p "$work/bin"

@@ -8,23 +8,8 @@ program=$1
 wmclose=$2
 manager=$3
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pid=
-wm_pid=
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-. "$here/xvfb.sh"
-start_xvfb "$work"
-
-fail() {
-    echo "FAIL ($manager): $*" >&2
-    exit 1
-}
+FAIL_CONTEXT=$manager
+. "$here/session.sh"
 
 if [ "$manager" = openbox ]; then
     start_openbox "$work" || fail "no window manager"

@@ -5,21 +5,7 @@ set -euo pipefail
 program=$1
 wmclose=$2
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-. "$here/xvfb.sh"
-start_xvfb "$work"
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$here/session.sh"
 
 # A clean user: no remembered settings, and nothing of the real user's touched.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy

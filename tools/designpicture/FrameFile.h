@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/graphics/Bitmap.h"
+#include "toolkit/graphics/Bitmap.h"
 #include "tools/assetgen/DibWriter.h"
 
 namespace designpicture {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "control/TThreadTempaBazVer.h"
-#include "platform/graphics/Bitmap.h"
+#include "toolkit/graphics/Bitmap.h"
 
 namespace designpicture {
 

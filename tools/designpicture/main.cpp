@@ -7,9 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Exception.h"
-#include "platform/headless/Headless.h"
+#include "assets/ProgramResources.h"
+#include "toolkit/core/Application.h"
+#include "toolkit/core/Exception.h"
+#include "backends/headless/Headless.h"
 #include "tools/assetgen/FileIo.h"
 #include "tools/designpicture/FrameFile.h"
 #include "tools/designpicture/PaintedFrame.h"
@@ -24,6 +25,7 @@ TBytes MakePicture()
 {
     // The picture is made with the classic button face, silver, so the base's face stays silver
     // whatever the machine that runs the generator uses.
+    tk::UseResources(ProgramResources());
     headless::Reset();
     headless::Get().buttonFace = 0xC0C0C0;
     tk::TApplication application;

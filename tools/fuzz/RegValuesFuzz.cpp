@@ -2,7 +2,7 @@
 // agree with the writer: whatever values it finds, written out and read again, are the same
 // values, each found by its name in any mix of case.
 
-#include "platform/registry/RegValueList.h"
+#include "toolkit/formats/RegValueList.h"
 #include "tools/fuzz/FuzzCheck.h"
 
 #include <cstdint>

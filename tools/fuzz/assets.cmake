@@ -4,11 +4,10 @@
 # The bitmap and icon readers.
 add_executable(fuzz_bmp
   ${CMAKE_CURRENT_LIST_DIR}/bmp_fuzz.cpp
-  ${METRONOME_ROOT}/platform/resources/BmpReader.cpp
-  ${METRONOME_ROOT}/platform/resources/IconReader.cpp
-  ${METRONOME_ROOT}/platform/resources/Resources.cpp
-  ${METRONOME_ROOT}/platform/NameCase.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/NoResources.cpp)
+  ${METRONOME_ROOT}/toolkit/formats/BmpReader.cpp
+  ${METRONOME_ROOT}/toolkit/formats/IconReader.cpp
+  ${METRONOME_ROOT}/toolkit/resources/Resources.cpp
+  ${METRONOME_ROOT}/toolkit/core/NameCase.cpp
 target_include_directories(fuzz_bmp PRIVATE ${METRONOME_ROOT})
 target_compile_options(fuzz_bmp PRIVATE ${FUZZ_FLAGS})
 target_link_options(fuzz_bmp PRIVATE ${FUZZ_FLAGS})
@@ -16,10 +15,9 @@ target_link_options(fuzz_bmp PRIVATE ${FUZZ_FLAGS})
 # The sound reader.
 add_executable(fuzz_wave
   ${CMAKE_CURRENT_LIST_DIR}/wave_fuzz.cpp
-  ${METRONOME_ROOT}/platform/resources/WaveReader.cpp
-  ${METRONOME_ROOT}/platform/resources/Resources.cpp
-  ${METRONOME_ROOT}/platform/NameCase.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/NoResources.cpp)
+  ${METRONOME_ROOT}/toolkit/formats/WaveReader.cpp
+  ${METRONOME_ROOT}/toolkit/resources/Resources.cpp
+  ${METRONOME_ROOT}/toolkit/core/NameCase.cpp
 target_include_directories(fuzz_wave PRIVATE ${METRONOME_ROOT})
 target_compile_options(fuzz_wave PRIVATE ${FUZZ_FLAGS})
 target_link_options(fuzz_wave PRIVATE ${FUZZ_FLAGS})

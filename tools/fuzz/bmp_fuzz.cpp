@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/Exception.h"
-#include "platform/resources/BmpReader.h"
-#include "platform/resources/IconReader.h"
+#include "toolkit/core/Exception.h"
+#include "toolkit/formats/BmpReader.h"
+#include "toolkit/formats/IconReader.h"
 #include "tools/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/Exception.h"
-#include "platform/resources/WaveReader.h"
+#include "toolkit/core/Exception.h"
+#include "toolkit/formats/WaveReader.h"
 #include "tools/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

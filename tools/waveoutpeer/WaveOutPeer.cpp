@@ -5,7 +5,7 @@
 //
 // Usage: waveoutpeer INTERVAL_MS SECONDS
 
-#include "platform/win32/Win32Api.h"
+#include "backends/win32/Win32Api.h"
 
 #include <array>
 #include <cstdio>

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/Exception.h"
+#include "toolkit/core/Exception.h"
 #include "tests/control/behaviour/TempaFixture.h"
 
 using namespace tk;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/audio/ClickEngine.h"
+#include "audio/ClickEngine.h"
 #include "tests/control/behaviour/TempaFixture.h"
 
 using namespace tk;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Services.h"
+#include "toolkit/system/Services.h"
 #include "tests/control/behaviour/TempaFixture.h"
 
 using namespace tk;

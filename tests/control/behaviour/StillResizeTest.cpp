@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "control/TTempaBazVer.h"
-#include "tests/TestApp.h"
+#include "tests/support/TestApp.h"
 
 namespace {
 

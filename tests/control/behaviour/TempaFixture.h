@@ -11,8 +11,8 @@
 
 #include "control/TTempaBazVer.h"
 #include "control/TThreadTempaBazVer.h"
-#include "platform/Form.h"
-#include "tests/TestApp.h"
+#include "toolkit/controls/Form.h"
+#include "tests/support/TestApp.h"
 
 // The control with its protected size operations opened for the tests.
 class TempaProbe : public TTempaBazVer {

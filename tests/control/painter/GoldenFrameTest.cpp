@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources/LoadBitmapResource.h"
-#include "tests/TestApp.h"
+#include "toolkit/resources/LoadBitmapResource.h"
+#include "tests/support/TestApp.h"
 #include "tools/designpicture/FrameFile.h"
 #include "tools/designpicture/PaintedFrame.h"
 

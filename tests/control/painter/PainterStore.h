@@ -10,8 +10,8 @@
 #include "control/FrameGeometry.h"
 #include "control/FrameStore.h"
 #include "control/TThreadTempaBazVer.h"
-#include "platform/graphics/Bitmap.h"
-#include "tests/TestApp.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "tests/support/TestApp.h"
 
 namespace paintertest {
 

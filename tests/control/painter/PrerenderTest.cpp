@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Timer.h"
+#include "toolkit/core/Timer.h"
 #include "tests/control/painter/PainterStore.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "control/FrameGeometry.h"
 #include "control/TThreadTempaBazVer.h"
-#include "tests/TestApp.h"
+#include "tests/support/TestApp.h"
 #include "tests/control/painter/RecordingCanvas.h"
 
 namespace {
