@@ -20,7 +20,7 @@ constexpr std::uint32_t SND_RESOURCE = 0x00040004;
 
 // Plays a sound in the background. With SND_RESOURCE, `name` is a resource of type "WAVE" in
 // `module`. When called from a timer handler, the sound belongs at that tick's due time; when
-// that timer has a click track (TClickTrack) of this sound, switched on, the request is the
+// that timer has a click track (TClickTrack) of this sound or accent, switched on, the request is the
 // track's own click, which a backend with a sample clock has placed on the grid already.
 // Returns at once.
 bool PlaySound(const char* name, HINSTANCE module, std::uint32_t flags);

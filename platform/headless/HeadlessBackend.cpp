@@ -230,10 +230,8 @@ void SetClickTrack(std::string_view name, const ClickTrack& track)
 {
     auto& s = Get();
     s.tracks.push_back(headless::TrackRecord{std::string(name), track, s.tick});
-    if (s.engine) {
-        s.engine->SetSound(track.sound);
-        s.engine->SetBeat(track.running, track.firstDueTick, track.intervalMs);
-    }
+    if (s.engine)
+        s.engine->Follow(track);
 }
 
 void PlaySound(std::string_view name, std::uint32_t dueTick, bool onTrack)
@@ -241,7 +239,7 @@ void PlaySound(std::string_view name, std::uint32_t dueTick, bool onTrack)
     auto& s = Get();
     s.sounds.push_back(headless::SoundRequest{std::string(name), dueTick, s.tick, onTrack});
     if (s.engine && !onTrack)
-        s.engine->PlayNow();
+        s.engine->PlayNow(name == "KLIC5A");
 }
 
 bool SoundOutputOpen()
