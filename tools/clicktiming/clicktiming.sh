@@ -107,9 +107,13 @@ fi
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '/min$' | head -n1)
 start_ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
 if [ -n "$keys" ]; then
-    xdotool windowfocus --sync "$window"
-    # shellcheck disable=SC2086
-    xdotool key --delay 50 $keys
+    # Without a window manager SDL gives the keyboard focus to every window it shows, the tip
+    # too: the main window takes it back before each key.
+    for key in $keys; do
+        xdotool windowfocus --sync "$window"
+        xdotool key "$key"
+        sleep 0.05
+    done
     echo "pressed: $keys"
 fi
 if [ -n "$peer" ]; then
