@@ -212,7 +212,7 @@ TEST_F(SettingsTest, AKeyWithoutValuesPressesSaveRestoresNothingAndIsFilledAtThe
     EXPECT_EQ(Look(f), Layout);
     EXPECT_TRUE(f.RememberSettings());
     EndRun();
-    EXPECT_EQ(StoredNames().size(), 8u);
+    EXPECT_EQ(StoredNames().size(), 10u);  // the eight, the beats a bar and the volume
     EXPECT_EQ(StoredValue("Left")->Data, DwordBytes(297));
     EXPECT_EQ(StoredValue("Frequency")->Data, DoubleBytes(60.0));
 }

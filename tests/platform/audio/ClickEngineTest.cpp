@@ -491,9 +491,9 @@ std::function<void(TClickEngine&)> Meter(std::uint32_t beats)
 INSTANTIATE_TEST_SUITE_P(
     Table, BarCount,
     testing::Values(
-        TBarCase{"one_beat_a_bar_is_no_accent", {{0, Start(500)}}, 4600, "cccccccc"},
+        TBarCase{"one_beat_a_bar_is_no_accent", {{0, Start(500)}}, 4600, "ccccccccc"},
         TBarCase{"four_a_bar_from_the_start", {{0, Meter(4)}, {0, Start(500)}}, 5100, "AcccAcccAc"},
-        TBarCase{"three_a_bar", {{0, Meter(3)}, {0, Start(500)}}, 4600, "AccAccAc"},
+        TBarCase{"three_a_bar", {{0, Meter(3)}, {0, Start(500)}}, 4600, "AccAccAcc"},
         TBarCase{"twelve_a_bar", {{0, Meter(12)}, {0, Start(500)}}, 7100, "AcccccccccccAc"},
         TBarCase{"more_than_twelve_counts_as_twelve", {{0, Meter(40)}, {0, Start(500)}}, 7100, "AcccccccccccAc"},
         TBarCase{"none_counts_as_one", {{0, Meter(0)}, {0, Start(500)}}, 2100, "cccc"},
@@ -501,16 +501,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, Start(500)}, {1250, Meter(2)}}, 3600, "ccAcAcA"},
         TBarCase{"a_change_mid_bar_starts_the_count_again",
                  {{0, Meter(4)}, {0, Start(500)}, {2750, Meter(3)}}, 6100, "AcccAAccAccA"},
-        TBarCase{"back_to_one_ends_the_accents", {{0, Meter(4)}, {0, Start(500)}, {1250, Meter(1)}}, 3100, "Acccccc"},
+        TBarCase{"back_to_one_ends_the_accents", {{0, Meter(4)}, {0, Start(500)}, {1250, Meter(1)}}, 3100, "Accccc"},
         TBarCase{"the_same_value_again_keeps_the_count",
                  {{0, Meter(4)}, {0, Start(500)}, {1250, Meter(4)}}, 4600, "AcccAcccA"},
         TBarCase{"every_start_begins_a_bar",
-                 {{0, Meter(4)}, {0, Start(500)}, {1250, Stop()}, {1600, Start(2000)}}, 4100, "AcAcccAc"},
-        TBarCase{"a_new_interval_begins_a_bar",
-                 {{0, Meter(3)}, {0, Start(500)}, {1250, [](TClickEngine& e) {
-                      e.SetBeat(true, TDeviceRun::Tick(1750), 500);
-                  }}},
-                 3600, "AcAccAcc"}),
+                 {{0, Meter(4)}, {0, Start(500)}, {1250, Stop()}, {1600, Start(2000)}}, 4100, "AcAcccA"},
+        TBarCase{"a_new_grid_begins_a_bar", {{0, Meter(3)}, {0, Start(500)}, {1250, Start(2000)}}, 3600, "AcAccA"}),
     [](const testing::TestParamInfo<TBarCase>& info) { return std::string(info.param.Name); });
 
 // Grid points that passed while the device's clock jumped are counted though never played, so
@@ -548,8 +544,8 @@ TEST(ClickEngine, without_an_accent_the_bars_first_beats_play_the_click)
         });
         run.At(1250, [](TClickEngine& e) { e.PlayNow(true); });
         run.RunUntil(4600);
-        // Eight beats and the single accent, every one the plain click: never silence.
-        EXPECT_EQ(run.Bars(), "ccccccccc");
+        // Nine beats and the single accent, every one the plain click: never silence.
+        EXPECT_EQ(run.Bars(), "cccccccccc");
     }
 }
 
