@@ -118,6 +118,17 @@ public:
         return bars;
     }
 
+    // The frames at which clicks of either kind start, as Bars lists them.
+    std::vector<std::int64_t> AllOnsets() const
+    {
+        std::vector<std::int64_t> onsets;
+        for (std::size_t i = 0; i < FOutput.size() && PlayedAt(static_cast<std::int64_t>(i)) < FNextMs; ++i) {
+            if (FOutput[i] == Loud || FOutput[i] == AccentLoud)
+                onsets.push_back(static_cast<std::int64_t>(i));
+        }
+        return onsets;
+    }
+
     const std::vector<std::int16_t>& Output() const { return FOutput; }
 
     // When the device plays frame `frame`, in real milliseconds: it asks for the frame of a
@@ -470,7 +481,7 @@ TEST_P(BarCount, the_first_beat_of_every_bar_plays_the_accent_on_the_grid)
     run.RunUntil(c.EndMs);
     EXPECT_EQ(run.Bars(), c.Heard) << c.Name;
     // Accents sit on the grid like every other click.
-    for (std::int64_t gap : Gaps(run.Onsets()))
+    for (std::int64_t gap : Gaps(run.AllOnsets()))
         EXPECT_EQ(gap % (500 * 48), 0) << c.Name;
 }
 
@@ -521,15 +532,17 @@ TEST(ClickEngine, grid_points_lost_to_a_jump_still_count_in_the_bar)
     run.RunUntil(4100);
     run.Stall(1300);  // the beats due in the next 1.3 s are lost or late
     run.RunUntil(12100);
-    const auto onsets = run.Onsets();
+    const auto onsets = run.AllOnsets();
     const std::string bars = run.Bars();
     ASSERT_EQ(bars.size(), onsets.size());
     ASSERT_GE(onsets.size(), 20u);
     EXPECT_EQ(run.Engine().GetReanchorCount(), 1u);
     // Each click is the accent exactly when its grid point, counted from the first at 400 ms
-    // by the time it sounds, is a multiple of four.
+    // by the time it sounds, is a multiple of four. The frames after the jump sound 1.3 s later
+    // than their numbers say (the clicks before it end at 4000 ms, the next is due after 5400).
     for (std::size_t k = 0; k < onsets.size(); ++k) {
-        const long point = std::lround((run.PlayedAt(onsets[k]) - 400.0) / 400.0);
+        const double played = run.PlayedAt(onsets[k]);
+        const long point = std::lround((played + (played > 4200.0 ? 1300.0 : 0.0) - 400.0) / 400.0);
         EXPECT_EQ(bars[k] == 'A', point % 4 == 0) << "click " << k << " at grid point " << point;
     }
 }
