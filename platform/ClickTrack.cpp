@@ -10,7 +10,7 @@ TClickTrack::TClickTrack(TTimer& timer, std::string soundName, std::string accen
     : FTimer(timer), FSoundName(std::move(soundName)), FAccentName(std::move(accentName))
 {
     FTimer.SetScheduleListener(this);
-    FBarDue = static_cast<std::uint32_t>(FTimer.NextDue());
+    FGridDue = FBarDue = static_cast<std::uint32_t>(FTimer.NextDue());
     Publish(FTimer.IsActive());
 }
 
@@ -63,7 +63,7 @@ void TClickTrack::TimerScheduleChanged(const TTimer& timer)
 {
     // Every start or restart of the grid begins a bar.
     if (timer.IsActive())
-        FBarDue = static_cast<std::uint32_t>(timer.NextDue());
+        FGridDue = FBarDue = static_cast<std::uint32_t>(timer.NextDue());
     Publish(timer.IsActive());
 }
 
@@ -72,8 +72,10 @@ void TClickTrack::Publish(bool running)
     backend::ClickTrack track;
     track.running = running;
     track.sound = FSound;
-    // The tick count's low 32 bits: the toolkit's clock is the tick count widened.
-    track.firstDueTick = static_cast<std::uint32_t>(FTimer.NextDue());
+    // The grid as it started, in the tick count's low 32 bits (the toolkit's clock is the tick
+    // count widened): a change of the sound, the bar or the volume tells the same grid again,
+    // which the device then keeps, rather than a grid that starts at the next tick.
+    track.firstDueTick = FGridDue;
     track.intervalMs = FTimer.GetInterval();
     track.beatsPerBar = FBeatsPerBar;
     track.volume = FVolume;

@@ -64,7 +64,8 @@ private:
     bool FSound = false;
     std::uint32_t FBeatsPerBar = 1;
     std::uint32_t FVolume = MaxVolume;
-    std::uint32_t FBarDue = 0;  // the due tick of the tick that began the bar count
+    std::uint32_t FGridDue = 0;  // the first due tick of the running grid
+    std::uint32_t FBarDue = 0;   // the due tick of the tick that began the bar count
 };
 
 }  // namespace tk

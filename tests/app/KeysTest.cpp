@@ -265,6 +265,20 @@ TEST_F(KeysTest, DigitsSetTheBeatsABarZeroSetsTenAndBStepsRoundToTwelveAndOne)
     EXPECT_FALSE(headless::Get().tip.shown);
 }
 
+// The device keeps its grid through changes of the volume and the beats a bar: the track tells
+// it the same grid again, not one that starts at the next beat, which it would anchor anew.
+TEST_F(KeysTest, VolumeAndBarKeysKeepTheDevicesGrid)
+{
+    const std::uint32_t grid = LastTrack().firstDueTick;
+    headless::RunFor(2500);
+    for (const tk::TKey key : {tk::vkOemMinus, static_cast<tk::TKey>('4'), tk::vkAdd}) {
+        Press(key);
+        EXPECT_TRUE(LastTrack().running);
+        EXPECT_EQ(LastTrack().firstDueTick, grid);
+        EXPECT_EQ(LastTrack().intervalMs, 1000u);
+    }
+}
+
 TEST_F(KeysTest, PlusAndMinusStepTheVolumeByTenWithinZeroTo100WithAShortTip)
 {
     TFormTempa& f = *FormTempa;
