@@ -20,7 +20,8 @@
 #                      steady click track of tools/waveoutpeer, plays through the same driver
 #                      beside it: the driver's own figure, under the same load
 #   --keys "K ..."     press these keys (xdotool key names) in the window once it shows, as a user
-#                      would: "4" for four beats a bar, "minus" five times for half the volume
+#                      would: "4" for four beats a bar, "minus" five times for half the volume; the
+#                      recording starts again after them
 #   --bars N           exit 1 unless, from the first accent on, every N-th click is the accent and
 #                      the others are not (1: no accent at all); the spacing is then measured from
 #                      where each click leaves the silence, since the two clicks rise differently
@@ -115,6 +116,12 @@ if [ -n "$keys" ]; then
         sleep 0.05
     done
     echo "pressed: $keys"
+    # The recording starts after the keys: what it holds is what they set.
+    kill "$parec" 2>/dev/null || true
+    wait "$parec" 2>/dev/null || true
+    parec --device=clicks.monitor --rate=48000 --channels=1 --format=s16le --raw \
+        >"$work/clicks.raw" 2>>"$work/parec.log" &
+    parec=$!
 fi
 if [ -n "$peer" ]; then
     (cd "$work" && exec wine "$peer" "$interval" "$((seconds + 5))") >"$work/peer.log" 2>&1 &
