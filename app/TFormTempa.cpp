@@ -229,7 +229,7 @@ void TFormTempa::ApplyLayout()
     // The buttons' hints name what each does and its key.
     const std::pair<TSpeedButton*, const char*> hints[] = {
         {SpeedButtonSound, SoundHint},         {SpeedBlic, "Swing on/off"},
-        {SpeedButtonStart, "Start/Stop (Space)"}, {SpeedButtonSave, "Remember the settings"},
+        {SpeedButtonStart, StartHint},         {SpeedButtonSave, "Remember the settings"},
         {SpeedButtonHelp, "Help (F1)"},
     };
     for (const auto& [button, hint] : hints) {
@@ -255,6 +255,18 @@ void TFormTempa::FormShowHint(std::string& HintStr, TControl* HintControl)
 {
     if (HintControl == SpeedButtonSound && !backend::Current().SoundOutputOpen())
         HintStr += NoSoundDeviceHint;
+    if (HintControl == SpeedButtonStart && Tempa->GetBeatsPerBar() > 1)
+        HintStr += " - " + MeterText(Tempa->GetBeatsPerBar());
+}
+
+std::string MeterText(std::int32_t beatsPerBar)
+{
+    return beatsPerBar == 1 ? "1 beat a bar" : std::to_string(beatsPerBar) + " beats a bar";
+}
+
+std::string VolumeText(std::int32_t volume)
+{
+    return "Volume " + std::to_string(volume) + "%";
 }
 
 // ---- The drag's tip ----------------------------------------------------------------------------
@@ -354,12 +366,29 @@ void TFormTempa::FormKeyDown(TObject*, TKey Key, bool Repeat)
     case vkNext:
         StepTempo(-10);
         break;
+    case vkOemPlus:
+    case vkAdd:
+        StepVolume(1);
+        break;
+    case vkOemMinus:
+    case vkSubtract:
+        StepVolume(-1);
+        break;
     default:
         break;
     }
-    // A held key repeats the steps of the tempo, not a press of Start/Stop, help or a tap.
+    // A held key repeats the steps of the tempo and the volume, not a press of Start/Stop, help,
+    // a tap or a choice of the beats a bar.
     if (Repeat)
         return;
+    if (Key >= '1' && Key <= '9')
+        SetBeatsPerBar(Key - '0');
+    else if (Key >= vkNumpad0 + 1 && Key <= vkNumpad0 + 9)
+        SetBeatsPerBar(Key - vkNumpad0);
+    else if (Key == '0' || Key == vkNumpad0)
+        SetBeatsPerBar(10);
+    else if (Key == 'B')
+        SetBeatsPerBar(Tempa->GetBeatsPerBar() % static_cast<std::int32_t>(TClickTrack::MaxBeatsPerBar) + 1);
     switch (Key) {
     case vkSpace:
         SpeedButtonStartClick(SpeedButtonStart);
@@ -398,6 +427,45 @@ void TFormTempa::SetWholeTempo(std::int32_t tempo)
     TempaChangeFrequencyMouse(this);
 }
 
+// ---- Beats a bar and volume --------------------------------------------------------------------
+
+void TFormTempa::SetBeatsPerBar(std::int32_t beats)
+{
+    Tempa->SetBeatsPerBar(beats);
+    ShowShortTip(MeterText(Tempa->GetBeatsPerBar()));
+}
+
+void TFormTempa::StepVolume(std::int32_t steps)
+{
+    Tempa->SetVolume(std::clamp(Tempa->GetVolume() + steps * VolumeStep, 0, 100));
+    ShowShortTip(VolumeText(Tempa->GetVolume()));
+}
+
+void TFormTempa::ShowShortTip(const std::string& text)
+{
+    if (!FShortTipTimer) {
+        FShortTipTimer = new TTimer(this);
+        FShortTipTimer->SetEnabled(false);
+        FShortTipTimer->SetOnTimer(Bind(this, &TFormTempa::ShortTipTimer));
+    }
+    // A key has no pointer place: the tip goes over the pendulum's top-left corner, where it
+    // hides no button.
+    FShortTip = text;
+    HintWindow().ActivateHint(ClientToScreen(Tempa->ClientOrigin()), text);
+    FShortTipTimer->SetEnabled(false);
+    FShortTipTimer->SetInterval(ShortTipMs);
+    FShortTipTimer->SetEnabled(true);
+}
+
+void TFormTempa::ShortTipTimer(TObject*)
+{
+    FShortTipTimer->SetEnabled(false);
+    // A button's hint may have taken the tip since; that one goes by its own rules.
+    if (HintWindow().Showing() && HintWindow().Caption() == FShortTip)
+        HintWindow().ReleaseHint();
+    FShortTip.clear();
+}
+
 // ---- Remembered settings -----------------------------------------------------------------------
 
 void TFormTempa::SpeedButtonSaveClick(TObject*)
@@ -424,6 +492,8 @@ void TFormTempa::SaveSettings()
         reg.WriteInteger("Beat", Tempa->GetBeat() ? 1 : 0);
         reg.WriteInteger("RunTempa", Tempa->GetRunTempa() ? 1 : 0);
         reg.WriteInteger("SoundOfImpact", Tempa->GetSoundOfImpact() ? 1 : 0);
+        reg.WriteInteger("BeatsPerBar", Tempa->GetBeatsPerBar());
+        reg.WriteInteger("Volume", Tempa->GetVolume());
     } catch (...) {
         // Whatever was written stays; the window tries again when it closes.
     }
@@ -460,11 +530,31 @@ void TFormTempa::LoadSettings()
         // Reading stops at the first value that is missing or of the wrong type or size;
         // everything applied before it stays.
     }
+    if (FRememberSettings)
+        LoadMeterAndVolume();
     // A window remembered where no display shows its title bar (a display since removed, a
     // damaged value) could be neither seen nor moved, and would be written back so at its end.
     if (FRememberSettings && !TitleBarOnADisplay(FormTempa->BoundsRect(), FormTempa->FrameInsets())) {
         FormTempa->SetTop(FirstStartTop);
         FormTempa->SetLeft(TScreen::Width() / 2 - FormTempa->GetWidth() / 2);
+    }
+}
+
+void TFormTempa::LoadMeterAndVolume()
+{
+    // Written after the other values, and missing from keys written before they existed: each
+    // is read on its own, and one that is missing or not a whole number leaves its default.
+    const std::pair<const char*, void (TTempaBazVer::*)(std::int32_t)> values[] = {
+        {"BeatsPerBar", &TTempaBazVer::SetBeatsPerBar},
+        {"Volume", &TTempaBazVer::SetVolume},
+    };
+    for (const auto& [name, set] : values) {
+        try {
+            TRegistry reg;
+            if (reg.OpenKey(SettingsKey, false) && reg.ValueExists(name))
+                (Tempa->*set)(reg.ReadInteger(name));  // out of range is clamped by the control
+        } catch (...) {
+        }
     }
 }
 

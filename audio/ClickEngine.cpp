@@ -1,5 +1,7 @@
 #include "audio/ClickEngine.h"
 
+#include "toolkit/backend/Backend.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,8 +14,9 @@ constexpr double JumpFrames = TClickEngine::JumpMs * TClickEngine::FramesPerMs;
 
 }  // namespace
 
-TClickEngine::TClickEngine(std::span<const std::int16_t> click, std::int64_t latencyFrames)
-    : FMixer(click), FMap(static_cast<double>(FramesPerMs), MapMemory, JumpFrames, JumpReadings, MaxRateDeviation),
+TClickEngine::TClickEngine(std::span<const std::int16_t> click, std::int64_t latencyFrames,
+                           std::span<const std::int16_t> accent)
+    : FMixer(click, accent), FMap(static_cast<double>(FramesPerMs), MapMemory, JumpFrames, JumpReadings, MaxRateDeviation),
       FLatencyFrames(latencyFrames)
 {
 }
@@ -47,9 +50,36 @@ void TClickEngine::SetSound(bool on)
     Publish();
 }
 
-void TClickEngine::PlayNow()
+void TClickEngine::SetBeatsPerBar(std::uint32_t beatsPerBar)
 {
-    ++FState.Shots;
+    beatsPerBar = std::clamp<std::uint32_t>(beatsPerBar, 1, MaxBeatsPerBar);
+    if (FState.BeatsPerBar == beatsPerBar)
+        return;
+    FState.BeatsPerBar = beatsPerBar;
+    ++FState.BarGeneration;
+    Publish();
+}
+
+void TClickEngine::SetVolume(std::uint32_t percent)
+{
+    percent = std::min<std::uint32_t>(percent, TClickMixer::FullVolume);
+    if (FState.Volume == percent)
+        return;
+    FState.Volume = percent;
+    Publish();
+}
+
+void TClickEngine::Follow(const backend::ClickTrack& track)
+{
+    SetSound(track.sound);
+    SetBeatsPerBar(track.beatsPerBar);
+    SetVolume(track.volume);
+    SetBeat(track.running, track.firstDueTick, track.intervalMs);
+}
+
+void TClickEngine::PlayNow(bool accent)
+{
+    ++(accent ? FState.AccentShots : FState.Shots);
     Publish();
 }
 
@@ -75,6 +105,7 @@ void TClickEngine::DeviceStarted(std::int64_t latencyFrames)
     // The millisecond clock goes on across devices; the new device's frames do not. Clicks asked
     // for off the grid while no device played are gone.
     FShots = FState.Shots;
+    FAccentShots = FState.AccentShots;
     Apply(FState);
     FAnchored = false;
 }
@@ -90,12 +121,23 @@ void TClickEngine::Apply(const TBeatState& state)
     for (std::uint32_t n = 0; FShots != state.Shots && n < TClickMixer::MaxVoices; ++n, ++FShots)
         FMixer.Start(FFrame);
     FShots = state.Shots;
+    for (std::uint32_t n = 0; FAccentShots != state.AccentShots && n < TClickMixer::MaxVoices; ++n, ++FAccentShots)
+        FMixer.Start(FFrame, true);
+    FAccentShots = state.AccentShots;
+    FVolume = state.Volume;
     if (state.Generation != FGeneration) {
         FGeneration = state.Generation;
         FIntervalMs = state.IntervalMs;
         FFirstDueTick = state.FirstDueTick;
         FDuePending = true;
         FAnchored = false;
+    }
+    if (state.BarGeneration != FBarGeneration) {
+        FBarGeneration = state.BarGeneration;
+        FBeatsPerBar = state.BeatsPerBar;
+        // The count starts again at the next grid point not placed yet; a new grid sets it
+        // once its first due time is known.
+        FBarDueMs = FDueMs;
     }
 }
 
@@ -125,11 +167,12 @@ void TClickEngine::Render(std::span<std::int16_t> out, std::uint32_t nowTick, do
         Apply(state);
     if (FDuePending) {
         FDueMs = FNowMs + static_cast<std::int32_t>(FFirstDueTick - FLastTick);
+        FBarDueMs = FDueMs;
         FDuePending = false;
     }
     const std::int64_t end = FFrame + static_cast<std::int64_t>(out.size());
     PlaceClicks(end);
-    FMixer.Mix(out, FFrame);
+    FMixer.Mix(out, FFrame, FVolume);
     FFrame = end;
 }
 
@@ -181,12 +224,21 @@ void TClickEngine::PlaceClicks(std::int64_t endFrame)
             frame = FFrame;
             FLateCount.fetch_add(1, std::memory_order_relaxed);
         }
-        if (FSound && FMixer.Start(frame))
+        if (FSound && FMixer.Start(frame, BarStarts()))
             FClickCount.fetch_add(1, std::memory_order_relaxed);
         FNextFrame += intervalFrames;
         FDueMs += FIntervalMs;
         FChecked = false;
     }
+}
+
+bool TClickEngine::BarStarts() const
+{
+    if (FBeatsPerBar <= 1)
+        return false;
+    // Both due times lie on the grid, so their distance is a whole number of intervals.
+    const std::int64_t point = (FDueMs - FBarDueMs) / FIntervalMs;
+    return point >= 0 && point % static_cast<std::int64_t>(FBeatsPerBar) == 0;
 }
 
 }  // namespace tk

@@ -23,7 +23,17 @@
 // counted; a grid point that has passed by then is played late if it is nearer to its own beat
 // than to the next, and not at all if it is older.
 //
-// Threads. SetBeat, SetSound, PlayNow, Flush and the counters belong to the GUI thread (the counters
+// Bars. With more than one beat a bar, the first beat of every bar plays the accented click. The
+// bar count belongs to the grid: its first click (grid point 0) begins a bar, and so do the
+// points n, 2n, ... after it, counted by their due times, so a grid point that was never played
+// still counts. A change of the beats a bar starts the count again at the next grid point that
+// the audio thread has not placed yet.
+//
+// Volume. The mixed clicks are scaled by the volume, a whole percentage; at 100 the samples are
+// the clicks' own.
+//
+// Threads. SetBeat, SetSound, SetBeatsPerBar, SetVolume, Follow, PlayNow, Flush and the counters
+// belong to the GUI thread (the counters
 // may be read anywhere); Render to the audio thread; DeviceStarted to the GUI thread while no
 // audio callback runs. They share the change queue and the counters only; neither thread ever
 // waits for the other, and nothing is allocated once the engine exists.
@@ -36,6 +46,10 @@
 #include <cstdint>
 #include <span>
 
+namespace backend {
+struct ClickTrack;
+}
+
 namespace tk {
 
 // What the GUI thread says of the beat: each change carries the whole state, so the last one
@@ -47,6 +61,10 @@ struct TBeatState {
     std::uint32_t IntervalMs = 1000;
     std::uint32_t Generation = 0;    // grows with every start: a new grid to anchor
     std::uint32_t Shots = 0;         // grows with every click asked for off the grid
+    std::uint32_t AccentShots = 0;   // and with every accent asked for off the grid
+    std::uint32_t BeatsPerBar = 1;   // 1: no accent
+    std::uint32_t BarGeneration = 0; // grows with every change of the beats a bar
+    std::uint32_t Volume = 100;      // per cent
 };
 
 class TClickEngine {
@@ -69,18 +87,28 @@ public:
     // per million; bounding the fitted slope there keeps a map fitted through bursty callbacks
     // from tilting, which would move every click extrapolated from it.
     static constexpr double MaxRateDeviation = 500e-6;
+    // The most beats a bar.
+    static constexpr std::uint32_t MaxBeatsPerBar = 12;
 
     // `click`: 16-bit samples at 48 kHz. `latencyFrames`: how long after the callback that asks for
-    // a frame the device plays it.
-    TClickEngine(std::span<const std::int16_t> click, std::int64_t latencyFrames);
+    // a frame the device plays it. `accent`: the accented click in the same format; empty (it could
+    // not be read) plays the plain click on the bars' first beats too.
+    TClickEngine(std::span<const std::int16_t> click, std::int64_t latencyFrames,
+                 std::span<const std::int16_t> accent = {});
 
     // GUI thread. SetBeat: whether the beat runs, its first click due at `firstDueTick` and one
     // every `intervalMs` after it; a running beat whose grid is told again unchanged goes on as it
     // was, a new grid is anchored anew. SetSound: whether the beats sound, from the next beat on.
-    // PlayNow: one click as soon as the device can play it, off the grid.
+    // PlayNow: one click (the accent when `accent`) as soon as the device can play it, off the grid.
+    // SetBeatsPerBar: 1 to MaxBeatsPerBar (clamped); a change starts the bar count again.
+    // SetVolume: 0 to 100 per cent (clamped), from the next buffer on.
+    // Follow: all of a click track's state at once, as a backend is told it.
     void SetBeat(bool running, std::uint32_t firstDueTick, std::uint32_t intervalMs);
     void SetSound(bool on);
-    void PlayNow();
+    void SetBeatsPerBar(std::uint32_t beatsPerBar);
+    void SetVolume(std::uint32_t percent);
+    void Follow(const backend::ClickTrack& track);
+    void PlayNow(bool accent = false);
     // GUI thread: hands the last change over again if the queue refused it (the audio thread
     // stalled for dozens of changes). Cheap; the backend calls it every turn of its loop.
     void Flush();
@@ -113,6 +141,8 @@ private:
     // The frame at which the click due at `dueMs` belongs, after the clock map.
     double IdealFrame(std::int64_t dueMs) const;
     void PlaceClicks(std::int64_t endFrame);
+    // Whether the grid point due at FDueMs begins a bar.
+    bool BarStarts() const;
 
     // GUI thread.
     TBeatState FState;
@@ -132,6 +162,11 @@ private:
     bool FSound = true;
     std::uint32_t FGeneration = 0;
     std::uint32_t FShots = 0;
+    std::uint32_t FAccentShots = 0;
+    std::uint32_t FBeatsPerBar = 1;
+    std::uint32_t FBarGeneration = 0;
+    std::uint32_t FVolume = 100;
+    std::int64_t FBarDueMs = 0;   // the due time of the grid point that began the bar count
     std::int64_t FIntervalMs = 1000;
     std::int64_t FDueMs = 0;      // the due time of the next click
     std::int64_t FNextFrame = 0;  // and its frame, once anchored

@@ -90,7 +90,7 @@ TTempaBazVer::TTempaBazVer(TComponent* AOwner) : TImage(AOwner)
         FTimerBlik->SetOnTimer(Bind(this, &TTempaBazVer::TimerBlikTimer));
         FTimerBlik->SetInterval(40);
         FTimerStrike = new TTimer(this);
-        FClickTrack = new TClickTrack(*FTimerStrike, "KLIC5");
+        FClickTrack = new TClickTrack(*FTimerStrike, "KLIC5", "KLIC5A");
         SetFrequency(60.0f);
         // The beat timer calls the virtual handler, so a descendant receives the beats.
         FTimerStrike->SetOnTimer([this](TObject* sender) { TimerStrikeTimer(sender); });
@@ -385,6 +385,26 @@ void TTempaBazVer::SetSoundOfImpact(bool Value)
     FClickTrack->SetSound(Value);
 }
 
+void TTempaBazVer::SetBeatsPerBar(std::int32_t Value)
+{
+    FClickTrack->SetBeatsPerBar(static_cast<std::uint32_t>(std::max(Value, 1)));
+}
+
+std::int32_t TTempaBazVer::GetBeatsPerBar() const
+{
+    return static_cast<std::int32_t>(FClickTrack->GetBeatsPerBar());
+}
+
+void TTempaBazVer::SetVolume(std::int32_t Value)
+{
+    FClickTrack->SetVolume(static_cast<std::uint32_t>(std::max(Value, 0)));
+}
+
+std::int32_t TTempaBazVer::GetVolume() const
+{
+    return static_cast<std::int32_t>(FClickTrack->GetVolume());
+}
+
 void TTempaBazVer::TimerStrikeTimer(TObject*)
 {
     if (FSwingRestart)
@@ -392,8 +412,11 @@ void TTempaBazVer::TimerStrikeTimer(TObject*)
     FSwingRestart = !FSwingRestart;
     if (IsDesigning())
         return;
-    if (FSoundOfImpact)
-        PlaySound("KLIC5", HInstance(), SND_RESOURCE | SND_ASYNC);
+    if (FSoundOfImpact) {
+        // A bar's first beat plays the accent; a beat that the timer did not fire is no bar's.
+        const auto due = Application ? Application->RunningTimerDue() : std::nullopt;
+        PlaySound(due ? FClickTrack->SoundFor(*due).c_str() : "KLIC5", HInstance(), SND_RESOURCE | SND_ASYNC);
+    }
     if (OnTempaStrike)
         OnTempaStrike(this);
 }

@@ -31,6 +31,13 @@ public:
     void SetBeat(bool Value);
     bool GetSoundOfImpact() const { return FSoundOfImpact; }
     void SetSoundOfImpact(bool Value);
+    // The beats a bar, 1 to 12 (clamped): the first beat of every bar plays the accented click;
+    // the count starts again at every start of the beat and every change of the beats a bar.
+    std::int32_t GetBeatsPerBar() const;
+    void SetBeatsPerBar(std::int32_t Value);
+    // The click's volume, 0 to 100 per cent (clamped).
+    std::int32_t GetVolume() const;
+    void SetVolume(std::int32_t Value);
     tk::TSizeConstraints& GetConstraints() { return Constraints(); }
     void SetConstraints(tk::TSizeConstraints& Value);
     tk::TNotifyEvent OnTempaStrike;

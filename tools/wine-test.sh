@@ -50,7 +50,7 @@ sleep 1
 query=$(wine reg query 'HKCU\Software\Lumko\Tempa' 2>/dev/null | tr -d '\r')
 echo "$query"
 grep -Eq 'Frequency +REG_BINARY +0000000000004E40' <<<"$query" || fail "Frequency is not REG_BINARY 60"
-for name in Top Left Height Width Beat RunTempa SoundOfImpact; do
+for name in Top Left Height Width Beat RunTempa SoundOfImpact BeatsPerBar Volume; do
   grep -Eq "^ +$name +REG_DWORD +0x" <<<"$query" || fail "$name is not a REG_DWORD"
 done
 echo "PASS"

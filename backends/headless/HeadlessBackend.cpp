@@ -299,10 +299,8 @@ void HeadlessBackend::SetClickTrack(std::string_view name, const ClickTrack& tra
 {
     auto& s = Get();
     s.tracks.push_back(headless::TrackRecord{std::string(name), track, s.tick});
-    if (s.engine) {
-        s.engine->SetSound(track.sound);
-        s.engine->SetBeat(track.running, track.firstDueTick, track.intervalMs);
-    }
+    if (s.engine)
+        s.engine->Follow(track);
 }
 
 void HeadlessBackend::PlaySound(std::string_view name, std::uint32_t dueTick, bool onTrack)
@@ -310,7 +308,7 @@ void HeadlessBackend::PlaySound(std::string_view name, std::uint32_t dueTick, bo
     auto& s = Get();
     s.sounds.push_back(headless::SoundRequest{std::string(name), dueTick, s.tick, onTrack});
     if (s.engine && !onTrack)
-        s.engine->PlayNow();
+        s.engine->PlayNow(name == "KLIC5A");
 }
 
 bool HeadlessBackend::SoundOutputOpen()

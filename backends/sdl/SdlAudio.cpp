@@ -31,7 +31,8 @@ TSdlAudio::~TSdlAudio()
     Close();
 }
 
-bool TSdlAudio::Open(std::span<const std::uint8_t> waveFile, std::uint64_t counterStart)
+bool TSdlAudio::Open(std::span<const std::uint8_t> waveFile, std::span<const std::uint8_t> accentFile,
+                     std::uint64_t counterStart)
 {
     if (!FEngine) {
         TClickSound click;
@@ -39,7 +40,10 @@ bool TSdlAudio::Open(std::span<const std::uint8_t> waveFile, std::uint64_t count
             std::fprintf(stderr, "metronome: the click sound cannot be read; the beat goes on silently\n");
             return false;
         }
-        FEngine = std::make_unique<TClickEngine>(click.GetSamples(), BufferFrames);
+        TClickSound accent;
+        if (!accent.Load(accentFile, DeviceRate))
+            std::fprintf(stderr, "metronome: the accented click cannot be read; the bars start with the click\n");
+        FEngine = std::make_unique<TClickEngine>(click.GetSamples(), BufferFrames, accent.GetSamples());
         FCounterStart = counterStart;
         FCounterFrequency = SDL_GetPerformanceFrequency();
     }

@@ -2,7 +2,8 @@
 // The click through SDL2 audio.
 //
 // Implements: one playback device at 48000 Hz, signed 16-bit, mono (SDL converts for the real
-// hardware), 1024 frames a callback; the click converted once from its WAVE resource; the click
+// hardware), 1024 frames a callback; the click and its accent converted once from their WAVE
+// resources; the click
 // engine, which holds the beat grid on the audio thread and places every click at its frame;
 // a lost device (unplugged, its sound server gone) closed, said once on stderr, and opened again
 // by a retry about every second from the GUI thread, the beat going on silently meanwhile.
@@ -24,10 +25,12 @@ public:
     TSdlAudio& operator=(const TSdlAudio&) = delete;
     ~TSdlAudio();
 
-    // Reads the click from its WAVE resource and opens the device. `counterStart` is the
-    // performance counter's value at which the millisecond clock reads 0. Returns false when the
-    // click cannot be read (then nothing ever sounds) or no device opens (then Poll tries again).
-    bool Open(std::span<const std::uint8_t> waveFile, std::uint64_t counterStart);
+    // Reads the click and the accent from their WAVE resources and opens the device.
+    // `counterStart` is the performance counter's value at which the millisecond clock reads 0.
+    // Returns false when the click cannot be read (then nothing ever sounds) or no device opens
+    // (then Poll tries again). An accent that cannot be read (empty, damaged) plays the click.
+    bool Open(std::span<const std::uint8_t> waveFile, std::span<const std::uint8_t> accentFile,
+              std::uint64_t counterStart);
 
     // GUI thread: the engine, which takes the beat's changes whether or not a device is open;
     // nothing when the click could not be read.

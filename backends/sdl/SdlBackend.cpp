@@ -441,7 +441,8 @@ void SdlBackend::Init()
     s.counterFrequency = SDL_GetPerformanceFrequency();
     // No audio device means silence and a retry, never a failure of the beat.
     if (const auto klic = tk::FindResource("KLIC5", "WAVE"))
-        s.audio.Open(*klic, s.counterStart);
+        s.audio.Open(*klic, tk::FindResource("KLIC5A", "WAVE").value_or(std::span<const std::uint8_t>{}),
+                     s.counterStart);
 }
 
 void SdlBackend::Shutdown()
@@ -747,9 +748,23 @@ tk::TKey KeyCode(SDL_Keycode sym)
         return tk::vkDown;
     case SDLK_F1:
         return tk::vkF1;
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+        return tk::vkOemPlus;
+    case SDLK_MINUS:
+        return tk::vkOemMinus;
+    case SDLK_KP_PLUS:
+        return tk::vkAdd;
+    case SDLK_KP_MINUS:
+        return tk::vkSubtract;
+    case SDLK_KP_0:
+        return tk::vkNumpad0;
     default:
         break;
     }
+    // The keypad's digits (SDL numbers 0 after 9).
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+        return static_cast<tk::TKey>(tk::vkNumpad0 + 1 + (sym - SDLK_KP_1));
     // Letters by the layout's character, as upper case; digits as they are.
     if (sym >= SDLK_a && sym <= SDLK_z)
         return static_cast<tk::TKey>('A' + (sym - SDLK_a));
@@ -946,17 +961,15 @@ void SdlBackend::ShowMessage(std::string_view title, std::string_view message)
 
 void SdlBackend::SetClickTrack(std::string_view name, const ClickTrack& track)
 {
-    if (auto* engine = State().audio.GetEngine(); engine && name == "KLIC5") {
-        engine->SetSound(track.sound);
-        engine->SetBeat(track.running, track.firstDueTick, track.intervalMs);
-    }
+    if (auto* engine = State().audio.GetEngine(); engine && name == "KLIC5")
+        engine->Follow(track);
 }
 
 void SdlBackend::PlaySound(std::string_view name, std::uint32_t, bool onTrack)
 {
     // The track's clicks are on the engine's grid already.
-    if (auto* engine = State().audio.GetEngine(); engine && name == "KLIC5" && !onTrack)
-        engine->PlayNow();
+    if (auto* engine = State().audio.GetEngine(); engine && (name == "KLIC5" || name == "KLIC5A") && !onTrack)
+        engine->PlayNow(name == "KLIC5A");
 }
 
 bool SdlBackend::SoundOutputOpen()

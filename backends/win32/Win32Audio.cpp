@@ -19,14 +19,18 @@ TWin32Audio::~TWin32Audio()
     CloseDevice();
 }
 
-bool TWin32Audio::Open(std::span<const std::uint8_t> waveFile)
+bool TWin32Audio::Open(std::span<const std::uint8_t> waveFile, std::span<const std::uint8_t> accentFile)
 {
     if (!FEngine) {
         TClickSound click;
         if (!click.Load(waveFile, DeviceRate))
             return false;
+        // An accent that cannot be read leaves the bars' first beats to the click.
+        TClickSound accent;
+        FHasAccent = accent.Load(accentFile, DeviceRate);
         // A buffer is played after the ones queued before it.
-        FEngine = std::make_unique<TClickEngine>(click.GetSamples(), (BufferCount - 1) * BufferFrames);
+        FEngine = std::make_unique<TClickEngine>(click.GetSamples(), (BufferCount - 1) * BufferFrames,
+                                                 accent.GetSamples());
         FSamples.assign(static_cast<std::size_t>(BufferCount) * BufferFrames, 0);
     }
     return OpenDevice();

@@ -32,10 +32,10 @@ public:
     TWin32Audio& operator=(const TWin32Audio&) = delete;
     ~TWin32Audio();
 
-    // GUI thread. Reads the click from its WAVE resource and opens the device. Returns false when
-    // the click cannot be read (then nothing ever plays through here) or no device opens (then
-    // Poll tries again).
-    bool Open(std::span<const std::uint8_t> waveFile);
+    // GUI thread. Reads the click and the accent from their WAVE resources and opens the device.
+    // Returns false when the click cannot be read (then nothing ever plays through here) or no
+    // device opens (then Poll tries again). An accent that cannot be read plays the click.
+    bool Open(std::span<const std::uint8_t> waveFile, std::span<const std::uint8_t> accentFile = {});
     // GUI thread, every turn of the event loop: hands over a change the engine's queue refused,
     // closes a device that failed, and tries again to open one about every second.
     void Poll(std::uint32_t nowTick);
@@ -46,6 +46,9 @@ public:
     // The engine, which takes the beat's changes whether or not a device is open; nothing when
     // the click could not be read.
     TClickEngine* GetEngine() { return FEngine.get(); }
+    // Whether the accent could be read (it plays on the bars' first beats, with or without a
+    // device); false until Open.
+    bool GetHasAccent() const { return FHasAccent; }
 
 private:
     bool OpenDevice();
@@ -65,6 +68,7 @@ private:
     std::atomic<bool> FStopping{false};
     std::atomic<bool> FFailed{false};
     bool FSilent = false;  // the line that says so has been written
+    bool FHasAccent = false;
     std::uint32_t FLastTry = 0;
 };
 

@@ -555,7 +555,7 @@ void Win32Backend::Init()
         throw tk::Exception("Cannot create the application window");
     // Without a device each click is played by PlaySoundA as its beat asks for it.
     if (const auto klic = tk::FindResource("KLIC5", "WAVE"))
-        s.audio.Open(*klic);
+        s.audio.Open(*klic, tk::FindResource("KLIC5A", "WAVE").value_or(std::span<const std::uint8_t>{}));
 }
 
 void Win32Backend::Shutdown()
@@ -803,17 +803,19 @@ void Win32Backend::ShowMessage(std::string_view title, std::string_view message)
 
 void Win32Backend::SetClickTrack(std::string_view name, const ClickTrack& track)
 {
-    if (auto* engine = State().audio.GetEngine(); engine && name == "KLIC5") {
-        engine->SetSound(track.sound);
-        engine->SetBeat(track.running, track.firstDueTick, track.intervalMs);
-    }
+    if (auto* engine = State().audio.GetEngine(); engine && name == "KLIC5")
+        engine->Follow(track);
 }
 
 void Win32Backend::PlaySound(std::string_view name, std::uint32_t, bool onTrack)
 {
     // With a device open the click engine has placed the track's clicks on its grid already.
-    if (onTrack && name == "KLIC5" && State().audio.GetOpen())
+    if (onTrack && (name == "KLIC5" || name == "KLIC5A") && State().audio.GetOpen())
         return;
+    // Without it the handler plays the bars' accents itself; an accent the program does not hold
+    // (or cannot read) is played as the click, since the system would play its own default sound.
+    if (name == "KLIC5A" && !State().audio.GetHasAccent())
+        name = "KLIC5";
     // The name is copied into a fixed buffer: this runs on every beat and allocates nothing.
     char buffer[64];
     if (name.empty() || name.size() >= sizeof(buffer) || name.find('\0') != std::string_view::npos)

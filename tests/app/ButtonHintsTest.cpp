@@ -83,6 +83,21 @@ TEST_F(ButtonHintsTest, TheSoundButtonsHintSaysWhenNoSoundDeviceIsOpen)
     EXPECT_EQ(Tip().text, "Click on/off");
 }
 
+TEST_F(ButtonHintsTest, TheStartStopHintNamesTheBeatsABarFromTwoOn)
+{
+    TFormTempa& f = *FormTempa;
+    for (const auto& [beats, text] : {std::pair{4, "Start/Stop (Space) - 4 beats a bar"},
+                                      std::pair{1, "Start/Stop (Space)"},
+                                      std::pair{12, "Start/Stop (Space) - 12 beats a bar"}}) {
+        f.Tempa->SetBeatsPerBar(beats);
+        HoverOver(*f.Tempa);
+        HoverOver(*f.SpeedButtonStart);
+        headless::RunFor(tk::TForm::HintPause);
+        ASSERT_TRUE(Tip().shown);
+        EXPECT_EQ(Tip().text, text);
+    }
+}
+
 TEST_F(ButtonHintsTest, APressAKeyOrTimeHideTheHintAndNoneShowsWhileTheMouseHoldsThePendulum)
 {
     TFormTempa& f = *FormTempa;

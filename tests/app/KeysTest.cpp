@@ -194,9 +194,13 @@ TEST_F(KeysTest, KeysDoNothingWhileAMouseButtonHoldsThePendulumAndOtherKeysNever
     headless::Pump();
     ASSERT_TRUE(f.Tempa->Dragging());
     for (const tk::TKey key : {tk::vkUp, tk::vkDown, tk::vkPrior, tk::vkNext, tk::vkSpace, tk::vkF1,
-                               static_cast<tk::TKey>('T')})
+                               static_cast<tk::TKey>('T'), static_cast<tk::TKey>('4'), static_cast<tk::TKey>('B'),
+                               tk::vkOemMinus, tk::vkSubtract})
         Press(key);
     EXPECT_EQ(f.GetCaption(), "60/min");
+    EXPECT_EQ(f.Tempa->GetBeatsPerBar(), 1);
+    EXPECT_EQ(f.Tempa->GetVolume(), 100);
+    EXPECT_FALSE(headless::Get().tip.shown);
     EXPECT_EQ(f.Tempa->TimerStrike()->GetInterval(), 1000u);
     EXPECT_EQ(f.SpeedButtonStart->GetCaption(), "Stop");
     EXPECT_TRUE(headless::Get().shell.empty());
@@ -206,9 +210,128 @@ TEST_F(KeysTest, KeysDoNothingWhileAMouseButtonHoldsThePendulumAndOtherKeysNever
     EXPECT_TRUE(f.Tempa->GetBeat());
 
     const State before = Take();
-    for (const tk::TKey key : {tk::vkLeft, tk::vkRight, static_cast<tk::TKey>('A'), static_cast<tk::TKey>('5')})
+    for (const tk::TKey key : {tk::vkLeft, tk::vkRight, static_cast<tk::TKey>('A'), static_cast<tk::TKey>('Q')})
         Press(key);
     EXPECT_TRUE(Take() == before);
+    EXPECT_EQ(f.Tempa->GetBeatsPerBar(), 1);
+    EXPECT_EQ(f.Tempa->GetVolume(), 100);
     EXPECT_EQ(f.GetCaption(), "60/min");
     EXPECT_TRUE(headless::Get().shell.empty());
+}
+
+// ---- Beats a bar and volume ---------------------------------------------------------------------
+
+namespace {
+
+const backend::ClickTrack& LastTrack()
+{
+    return headless::Get().tracks.back().track;
+}
+
+}  // namespace
+
+TEST_F(KeysTest, DigitsSetTheBeatsABarZeroSetsTenAndBStepsRoundToTwelveAndOne)
+{
+    TFormTempa& f = *FormTempa;
+    EXPECT_EQ(f.Tempa->GetBeatsPerBar(), 1);
+    struct TCase {
+        tk::TKey Key;
+        std::int32_t Beats;
+        const char* Tip;
+    };
+    const TCase cases[] = {
+        {'4', 4, "4 beats a bar"},     {'9', 9, "9 beats a bar"},          {'0', 10, "10 beats a bar"},
+        {'B', 11, "11 beats a bar"},   {'B', 12, "12 beats a bar"},        {'B', 1, "1 beat a bar"},
+        {'B', 2, "2 beats a bar"},     {tk::vkNumpad0 + 3, 3, "3 beats a bar"}, {tk::vkNumpad0, 10, "10 beats a bar"},
+        {'1', 1, "1 beat a bar"},      {'7', 7, "7 beats a bar"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Tip);
+        Press(c.Key);
+        EXPECT_EQ(f.Tempa->GetBeatsPerBar(), c.Beats);
+        EXPECT_EQ(LastTrack().beatsPerBar, static_cast<std::uint32_t>(c.Beats)) << "the sound device is told";
+        EXPECT_TRUE(headless::Get().tip.shown);
+        EXPECT_EQ(headless::Get().tip.text, c.Tip);
+    }
+    // A held digit is no new choice; the titles never change; the beat runs on.
+    Press('2', true);
+    EXPECT_EQ(f.Tempa->GetBeatsPerBar(), 7);
+    EXPECT_EQ(f.GetCaption(), "60/min");
+    EXPECT_TRUE(f.Tempa->GetBeat());
+    // The tip goes by itself.
+    headless::RunFor(ShortTipMs - 1);
+    EXPECT_TRUE(headless::Get().tip.shown);
+    headless::RunFor(1);
+    EXPECT_FALSE(headless::Get().tip.shown);
+}
+
+// The device keeps its grid through changes of the volume and the beats a bar: the track tells
+// it the same grid again, not one that starts at the next beat, which it would anchor anew.
+TEST_F(KeysTest, VolumeAndBarKeysKeepTheDevicesGrid)
+{
+    const std::uint32_t grid = LastTrack().firstDueTick;
+    headless::RunFor(2500);
+    for (const tk::TKey key : {tk::vkOemMinus, static_cast<tk::TKey>('4'), tk::vkAdd}) {
+        Press(key);
+        EXPECT_TRUE(LastTrack().running);
+        EXPECT_EQ(LastTrack().firstDueTick, grid);
+        EXPECT_EQ(LastTrack().intervalMs, 1000u);
+    }
+}
+
+TEST_F(KeysTest, PlusAndMinusStepTheVolumeByTenWithinZeroTo100WithAShortTip)
+{
+    TFormTempa& f = *FormTempa;
+    struct TCase {
+        tk::TKey Key;
+        bool Repeat;
+        std::int32_t Volume;
+    };
+    const TCase cases[] = {
+        {tk::vkOemPlus, false, 100},   {tk::vkOemMinus, false, 90}, {tk::vkSubtract, false, 80},
+        {tk::vkOemMinus, true, 70},    {tk::vkAdd, false, 80},      {tk::vkOemPlus, true, 90},
+    };
+    for (const TCase& c : cases) {
+        Press(c.Key, c.Repeat);
+        EXPECT_EQ(f.Tempa->GetVolume(), c.Volume);
+        EXPECT_EQ(LastTrack().volume, static_cast<std::uint32_t>(c.Volume));
+        EXPECT_EQ(headless::Get().tip.text, "Volume " + std::to_string(c.Volume) + "%");
+    }
+    for (int i = 0; i < 12; ++i)
+        Press(tk::vkOemMinus, i > 0);
+    EXPECT_EQ(f.Tempa->GetVolume(), 0);
+    EXPECT_EQ(headless::Get().tip.text, "Volume 0%");
+    Press(tk::vkAdd);
+    EXPECT_EQ(f.Tempa->GetVolume(), 10);
+    // The tip shows over the pendulum's top-left corner and goes by itself.
+    const backend::Rect client = headless::Get().client;
+    EXPECT_EQ(headless::Get().tip.place.left, client.left + tk::THintWindow::OffsetX);
+    EXPECT_EQ(headless::Get().tip.place.top, client.top + tk::THintWindow::OffsetY);
+    headless::RunFor(ShortTipMs);
+    EXPECT_FALSE(headless::Get().tip.shown);
+    EXPECT_EQ(f.GetCaption(), "60/min");
+}
+
+// The beat handler asks for the accent on each bar's first beat, counted from the start and again
+// from the next beat after a change; every request is the track's own, which a device with a
+// sample clock has placed already.
+TEST_F(KeysTest, TheBeatHandlerAsksForTheAccentOnEachBarsFirstBeat)
+{
+    TFormTempa& f = *FormTempa;
+    Press('3');
+    Press(tk::vkSpace);  // stop
+    Press(tk::vkSpace);  // start: the next beat begins a bar
+    auto& sounds = headless::Get().sounds;
+    sounds.clear();
+    headless::RunFor(4000);
+    headless::RunFor(500);
+    Press('2');  // mid-beat: the next beat begins a bar of two
+    headless::RunFor(4000);
+    std::string heard;
+    for (const auto& s : sounds) {
+        heard += s.name == "KLIC5A" ? 'A' : s.name == "KLIC5" ? 'c' : '?';
+        EXPECT_TRUE(s.onTrack);
+    }
+    EXPECT_EQ(heard, "AccAAcAc");
+    EXPECT_TRUE(f.Tempa->GetBeat());
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,7 +133,7 @@ TEST_F(SettingsTest, WithoutAKeyTheWindowIsCentredAndNothingIsWrittenAtTheEnd)
     EXPECT_EQ(Store().GetKeyNames("Software").value_or(std::vector<std::string>{}).size(), 0u);
 }
 
-TEST_F(SettingsTest, PressingSaveWritesAllEightValuesInOrderWithTheirTypesAndBytes)
+TEST_F(SettingsTest, PressingSaveWritesTheEightValuesThenTheBeatsABarAndTheVolumeWithTheirTypesAndBytes)
 {
     TFormTempa& f = Create();
     f.Show();
@@ -140,8 +141,9 @@ TEST_F(SettingsTest, PressingSaveWritesAllEightValuesInOrderWithTheirTypesAndByt
     EXPECT_TRUE(f.SpeedButtonSave->GetDown());
     EXPECT_TRUE(f.RememberSettings());
 
-    const std::vector<std::string> order = {"Frequency", "Top",  "Left",     "Height",
-                                            "Width",     "Beat", "RunTempa", "SoundOfImpact"};
+    const std::vector<std::string> order = {"Frequency",   "Top",   "Left",     "Height",
+                                            "Width",       "Beat",  "RunTempa", "SoundOfImpact",
+                                            "BeatsPerBar", "Volume"};
     EXPECT_EQ(StoredNames(), order);
     struct Expected {
         const char* name;
@@ -157,6 +159,8 @@ TEST_F(SettingsTest, PressingSaveWritesAllEightValuesInOrderWithTheirTypesAndByt
         {"Beat", tk::TRegDataType::rdInteger, {1, 0, 0, 0}},
         {"RunTempa", tk::TRegDataType::rdInteger, {1, 0, 0, 0}},
         {"SoundOfImpact", tk::TRegDataType::rdInteger, {1, 0, 0, 0}},
+        {"BeatsPerBar", tk::TRegDataType::rdInteger, {1, 0, 0, 0}},
+        {"Volume", tk::TRegDataType::rdInteger, {100, 0, 0, 0}},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);
@@ -208,7 +212,7 @@ TEST_F(SettingsTest, AKeyWithoutValuesPressesSaveRestoresNothingAndIsFilledAtThe
     EXPECT_EQ(Look(f), Layout);
     EXPECT_TRUE(f.RememberSettings());
     EndRun();
-    EXPECT_EQ(StoredNames().size(), 8u);
+    EXPECT_EQ(StoredNames().size(), 10u);  // the eight, the beats a bar and the volume
     EXPECT_EQ(StoredValue("Left")->Data, DwordBytes(297));
     EXPECT_EQ(StoredValue("Frequency")->Data, DoubleBytes(60.0));
 }
@@ -552,4 +556,73 @@ TEST_F(SettingsTest, TwoRunsOneAfterTheOtherLeaveTheLastWritersValues)
     EXPECT_EQ(StoredValue("Left")->Data, DwordBytes(30));
     EXPECT_EQ(StoredValue("Top")->Data, DwordBytes(40));
     EXPECT_EQ(StoredValue("Beat")->Data, DwordBytes(0));
+}
+
+TEST_F(SettingsTest, TheBeatsABarAndTheVolumeAreRememberedWithTheRest)
+{
+    TFormTempa& first = Create();
+    first.Show();
+    ClickAtCentre(*first.SpeedButtonSave);
+    first.Tempa->SetBeatsPerBar(7);
+    first.Tempa->SetVolume(30);
+    EndRun();
+    EXPECT_EQ(StoredValue("BeatsPerBar")->Data, DwordBytes(7));
+    EXPECT_EQ(StoredValue("Volume")->Data, DwordBytes(30));
+
+    NewApplication();
+    TFormTempa& second = Create();
+    EXPECT_EQ(second.Tempa->GetBeatsPerBar(), 7);
+    EXPECT_EQ(second.Tempa->GetVolume(), 30);
+    const backend::ClickTrack& track = headless::Get().tracks.back().track;
+    EXPECT_EQ(track.beatsPerBar, 7u);
+    EXPECT_EQ(track.volume, 30u);
+}
+
+// A key written before the two values existed restores everything it holds, and the two
+// defaults: one beat a bar (no accent) at full volume. Values out of range are clamped; one of
+// another type, or missing, leaves its default; neither stops the other from being read.
+TEST_F(SettingsTest, TheBeatsABarAndTheVolumeReadAsDefaultsFromOldKeysAndAreClamped)
+{
+    struct TCase {
+        const char* Name;
+        std::optional<std::int32_t> Beats, Volume; // stored as DWORDs; nothing: not stored
+        bool BinaryBeats;                          // the beats a bar stored as binary instead
+        std::int32_t SeenBeats, SeenVolume;
+    };
+    const TCase cases[] = {
+        {"an old key", std::nullopt, std::nullopt, false, 1, 100},
+        {"in range", 5, 40, false, 5, 40},
+        {"the limits", 12, 0, false, 12, 0},
+        {"below", 0, -1, false, 1, 0},
+        {"far below", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min(),
+         false, 1, 0},
+        {"above", 13, 101, false, 12, 100},
+        {"far above", std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+         false, 12, 100},
+        {"only the volume", std::nullopt, 70, false, 1, 70},
+        {"beats of another type", 4, 60, true, 1, 60},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Store().DeleteKey(Key);
+        PutAll(Stored{});
+        if (c.Beats && c.BinaryBeats)
+            PutBinary("BeatsPerBar", DwordBytes(*c.Beats));
+        else if (c.Beats)
+            PutDword("BeatsPerBar", *c.Beats);
+        if (c.Volume)
+            PutDword("Volume", *c.Volume);
+        EndRun();
+        NewApplication();
+        TFormTempa& f = Create();
+        EXPECT_EQ(f.Tempa->GetBeatsPerBar(), c.SeenBeats);
+        EXPECT_EQ(f.Tempa->GetVolume(), c.SeenVolume);
+        // The rest of the key is restored as before.
+        EXPECT_FLOAT_EQ(f.Tempa->GetFrequency(), 120.0f);
+        EXPECT_EQ(f.GetLeft(), 70);
+        EndRun();
+        // At the end the two values are written after the others, in range.
+        EXPECT_EQ(StoredValue("BeatsPerBar")->Data, DwordBytes(c.SeenBeats));
+        EXPECT_EQ(StoredValue("Volume")->Data, DwordBytes(c.SeenVolume));
+    }
 }

@@ -116,10 +116,13 @@ TEST(AssetFiles, ClickIsTheTabled304ByteWaveFile)
     Le(h, 245, 4);
     ASSERT_EQ(h.size(), 58u);
 
-    const TBytes file = Resource("KLIC5", "WAVE");
-    ASSERT_EQ(file.size(), 304u);
-    EXPECT_TRUE(StartsWith(file, h));
-    EXPECT_EQ(file[303], 0) << "pad byte";
+    // The accent has the same header: the same format and length.
+    for (const char* name : {"KLIC5", "KLIC5A"}) {
+        const TBytes file = Resource(name, "WAVE");
+        ASSERT_EQ(file.size(), 304u) << name;
+        EXPECT_TRUE(StartsWith(file, h)) << name;
+        EXPECT_EQ(file[303], 0) << name << " pad byte";
+    }
 }
 
 TEST(AssetFiles, IconHeadersAreByteExactAndTheMaskAgreesWithTheAlpha)
@@ -166,6 +169,7 @@ TEST(AssetFiles, EmbeddedBytesAreTheCommittedFiles)
         {"KLIC5.wav", "KLIC5", "WAVE"},             {"MAINICON.ico", "MAINICON", "ICON"},
         {"GLYPH_SOUND.bmp", "GLYPH_SOUND", "BITMAP"}, {"GLYPH_BLIC.bmp", "GLYPH_BLIC", "BITMAP"},
         {"GLYPH_SAVE.bmp", "GLYPH_SAVE", "BITMAP"},   {"GLYPH_HELP.bmp", "GLYPH_HELP", "BITMAP"},
+        {"KLIC5A.wav", "KLIC5A", "WAVE"},
     };
     for (const TCase& c : cases) {
         std::ifstream in(std::string(METRONOME_SOURCE_DIR) + "/assets/" + c.File, std::ios::binary);

@@ -99,3 +99,33 @@ TEST_F(Click, EndsAbruptlyWithATailAroundFourPointEightKilohertzAndAMeanNear129)
     EXPECT_GT(perSecond, 3800);
     EXPECT_LT(perSecond, 5800);
 }
+
+// The accented click of a bar's first beat: the same recipe, as long, but brighter (its sign
+// changes about twice as often) and stronger, so that an ear, or an onset finder, tells it apart.
+TEST(AccentClick, IsAsLongAsTheClickButBrighterAndStronger)
+{
+    const tk::TWaveSound click = tk::LoadWaveResource("KLIC5");
+    const tk::TWaveSound accent = tk::LoadWaveResource("KLIC5A");
+    ASSERT_EQ(accent.FrameCount(), click.FrameCount());
+    EXPECT_EQ(accent.SamplesPerSec, click.SamplesPerSec);
+    EXPECT_EQ(accent.BitsPerSample, click.BitsPerSample);
+    const auto measure = [](const tk::TWaveSound& s, double& rms, int& signChanges) {
+        double sum = 0;
+        signChanges = 0;
+        for (std::size_t i = 0; i < s.FrameCount(); ++i) {
+            const int d = int(s.Data[i]) - 128;
+            sum += double(d) * d;
+            if (i > 0 && (d < 0) != (int(s.Data[i - 1]) - 128 < 0))
+                ++signChanges;
+        }
+        rms = std::sqrt(sum / double(s.FrameCount()));
+    };
+    double clickRms = 0, accentRms = 0;
+    int clickChanges = 0, accentChanges = 0;
+    measure(click, clickRms, clickChanges);
+    measure(accent, accentRms, accentChanges);
+    EXPECT_GT(accentChanges, clickChanges * 3 / 2);
+    EXPECT_GT(20 * std::log10(accentRms / clickRms), 2.0) << "dB louder";
+    // It starts as the click does: a quiet lead-in, then full scale at the fifth sample.
+    EXPECT_TRUE(accent.Data[4] == 0 || accent.Data[4] == 255);
+}

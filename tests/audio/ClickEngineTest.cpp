@@ -32,6 +32,14 @@ const std::vector<std::int16_t>& TestClick()
     return click;
 }
 
+// The accent: as long, told apart by its first sample.
+constexpr std::int16_t AccentLoud = 31000;
+const std::vector<std::int16_t>& TestAccent()
+{
+    static const std::vector<std::int16_t> accent{AccentLoud, -25000, 12000, -6000, 3000, -1500};
+    return accent;
+}
+
 struct TDevice {
     double RateRatio = 1.0;   // device frames per real millisecond / 48
     int BufferFrames = 1024;  // frames per callback
@@ -45,8 +53,9 @@ class TDeviceRun {
 public:
     static constexpr std::uint32_t TickBase = 5000;
 
-    explicit TDeviceRun(const TDevice& device, unsigned seed = 1)
-        : FDevice(device), FEngine(TestClick(), LatencyFrames), FRandom(seed)
+    explicit TDeviceRun(const TDevice& device, unsigned seed = 1,
+                        std::span<const std::int16_t> accent = TestAccent())
+        : FDevice(device), FEngine(TestClick(), LatencyFrames, accent), FRandom(seed)
     {
         FEngine.DeviceStarted(LatencyFrames);
     }
@@ -93,6 +102,34 @@ public:
         }
         return onsets;
     }
+
+    // Every click the device has played, in order: 'A' for the accent, 'c' for the click.
+    std::string Bars() const
+    {
+        std::string bars;
+        for (std::size_t i = 0; i < FOutput.size(); ++i) {
+            if (PlayedAt(static_cast<std::int64_t>(i)) >= FNextMs)
+                break;
+            if (FOutput[i] == Loud)
+                bars += 'c';
+            else if (FOutput[i] == AccentLoud)
+                bars += 'A';
+        }
+        return bars;
+    }
+
+    // The frames at which clicks of either kind start, as Bars lists them.
+    std::vector<std::int64_t> AllOnsets() const
+    {
+        std::vector<std::int64_t> onsets;
+        for (std::size_t i = 0; i < FOutput.size() && PlayedAt(static_cast<std::int64_t>(i)) < FNextMs; ++i) {
+            if (FOutput[i] == Loud || FOutput[i] == AccentLoud)
+                onsets.push_back(static_cast<std::int64_t>(i));
+        }
+        return onsets;
+    }
+
+    const std::vector<std::int16_t>& Output() const { return FOutput; }
 
     // When the device plays frame `frame`, in real milliseconds: it asks for the frame of a
     // callback as that callback's period begins and plays it one latency later.
@@ -406,6 +443,154 @@ TEST(ClickEngine, gui_and_audio_threads_share_only_the_queue)
     done.store(true);
     audio.join();
     EXPECT_EQ(clicksAfterStop.load(), 0u);
+}
+
+}  // namespace
+
+// ---- Bars and volume ----------------------------------------------------------------------------
+
+namespace {
+
+struct TBarStep {
+    double Ms;
+    std::function<void(TClickEngine&)> Action;
+};
+
+struct TBarCase {
+    const char* Name;
+    std::vector<TBarStep> Steps;
+    double EndMs;
+    const char* Heard;
+};
+
+void PrintTo(const TBarCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class BarCount : public testing::TestWithParam<TBarCase> {};
+
+// Beats every 500 ms from 500 on; the engine renders some 80 ms ahead, so a change made 250 ms
+// before a beat acts from that beat on.
+TEST_P(BarCount, the_first_beat_of_every_bar_plays_the_accent_on_the_grid)
+{
+    const TBarCase& c = GetParam();
+    TDeviceRun run({1.0, 1024});
+    for (const TBarStep& step : c.Steps)
+        run.At(step.Ms, step.Action);
+    run.RunUntil(c.EndMs);
+    EXPECT_EQ(run.Bars(), c.Heard) << c.Name;
+    // Accents sit on the grid like every other click.
+    for (std::int64_t gap : Gaps(run.AllOnsets()))
+        EXPECT_EQ(gap % (500 * 48), 0) << c.Name;
+}
+
+std::function<void(TClickEngine&)> Start(double firstDueMs)
+{
+    return [=](TClickEngine& e) { e.SetBeat(true, TDeviceRun::Tick(firstDueMs), 500); };
+}
+std::function<void(TClickEngine&)> Stop()
+{
+    return [](TClickEngine& e) { e.SetBeat(false, 0, 0); };
+}
+std::function<void(TClickEngine&)> Meter(std::uint32_t beats)
+{
+    return [=](TClickEngine& e) { e.SetBeatsPerBar(beats); };
+}
+
+// Onsets are accepted up to the end of the run, so each run ends just after its last beat.
+INSTANTIATE_TEST_SUITE_P(
+    Table, BarCount,
+    testing::Values(
+        TBarCase{"one_beat_a_bar_is_no_accent", {{0, Start(500)}}, 4600, "ccccccccc"},
+        TBarCase{"four_a_bar_from_the_start", {{0, Meter(4)}, {0, Start(500)}}, 5100, "AcccAcccAc"},
+        TBarCase{"three_a_bar", {{0, Meter(3)}, {0, Start(500)}}, 4600, "AccAccAcc"},
+        TBarCase{"twelve_a_bar", {{0, Meter(12)}, {0, Start(500)}}, 7100, "AcccccccccccAc"},
+        TBarCase{"more_than_twelve_counts_as_twelve", {{0, Meter(40)}, {0, Start(500)}}, 7100, "AcccccccccccAc"},
+        TBarCase{"none_counts_as_one", {{0, Meter(0)}, {0, Start(500)}}, 2100, "cccc"},
+        TBarCase{"set_while_running_starts_the_count_at_the_next_beat",
+                 {{0, Start(500)}, {1250, Meter(2)}}, 3600, "ccAcAcA"},
+        TBarCase{"a_change_mid_bar_starts_the_count_again",
+                 {{0, Meter(4)}, {0, Start(500)}, {2750, Meter(3)}}, 6100, "AcccAAccAccA"},
+        TBarCase{"back_to_one_ends_the_accents", {{0, Meter(4)}, {0, Start(500)}, {1250, Meter(1)}}, 3100, "Accccc"},
+        TBarCase{"the_same_value_again_keeps_the_count",
+                 {{0, Meter(4)}, {0, Start(500)}, {1250, Meter(4)}}, 4600, "AcccAcccA"},
+        TBarCase{"every_start_begins_a_bar",
+                 {{0, Meter(4)}, {0, Start(500)}, {1250, Stop()}, {1600, Start(2000)}}, 4100, "AcAcccA"},
+        TBarCase{"a_new_grid_begins_a_bar", {{0, Meter(3)}, {0, Start(500)}, {1250, Start(2000)}}, 3600, "AcAccA"}),
+    [](const testing::TestParamInfo<TBarCase>& info) { return std::string(info.param.Name); });
+
+// Grid points that passed while the device's clock jumped are counted though never played, so
+// the bars go on where they belong.
+TEST(ClickEngine, grid_points_lost_to_a_jump_still_count_in_the_bar)
+{
+    TDeviceRun run({1.0, 1024});
+    run.At(0, [](TClickEngine& e) {
+        e.SetBeatsPerBar(4);
+        e.SetBeat(true, TDeviceRun::Tick(400), 400);
+    });
+    run.RunUntil(4100);
+    run.Stall(1300);  // the beats due in the next 1.3 s are lost or late
+    run.RunUntil(12100);
+    const auto onsets = run.AllOnsets();
+    const std::string bars = run.Bars();
+    ASSERT_EQ(bars.size(), onsets.size());
+    ASSERT_GE(onsets.size(), 20u);
+    EXPECT_EQ(run.Engine().GetReanchorCount(), 1u);
+    // Each click is the accent exactly when its grid point, counted from the first at 400 ms
+    // by the time it sounds, is a multiple of four. The frames after the jump sound 1.3 s later
+    // than their numbers say (the clicks before it end at 4000 ms, the next is due after 5400).
+    for (std::size_t k = 0; k < onsets.size(); ++k) {
+        const double played = run.PlayedAt(onsets[k]);
+        const long point = std::lround((played + (played > 4200.0 ? 1300.0 : 0.0) - 400.0) / 400.0);
+        EXPECT_EQ(bars[k] == 'A', point % 4 == 0) << "click " << k << " at grid point " << point;
+    }
+}
+
+TEST(ClickEngine, without_an_accent_the_bars_first_beats_play_the_click)
+{
+    for (const std::vector<std::int16_t>& accent : {std::vector<std::int16_t>{}}) {
+        TDeviceRun run({1.0, 1024}, 1, accent);
+        run.At(0, [](TClickEngine& e) {
+            e.SetBeatsPerBar(4);
+            e.SetBeat(true, TDeviceRun::Tick(500), 500);
+        });
+        run.At(1250, [](TClickEngine& e) { e.PlayNow(true); });
+        run.RunUntil(4600);
+        // Nine beats and the single accent, every one the plain click: never silence.
+        EXPECT_EQ(run.Bars(), "cccccccccc");
+    }
+}
+
+TEST(ClickEngine, a_single_accent_off_the_grid_plays_at_once)
+{
+    TDeviceRun run({1.0, 1024});
+    run.At(100, [](TClickEngine& e) { e.PlayNow(true); });
+    run.At(600, [](TClickEngine& e) { e.PlayNow(); });
+    run.RunUntil(1000);
+    EXPECT_EQ(run.Bars(), "Ac");
+}
+
+// The volume scales what the device plays from the next buffer on, and leaves the grid alone.
+TEST(ClickEngine, the_volume_scales_the_clicks_and_keeps_the_grid)
+{
+    TDeviceRun run({1.0, 1024});
+    run.At(0, [](TClickEngine& e) { e.SetBeat(true, TDeviceRun::Tick(500), 500); });
+    run.At(1250, [](TClickEngine& e) { e.SetVolume(50); });
+    run.At(2250, [](TClickEngine& e) { e.SetVolume(0); });
+    run.At(3250, [](TClickEngine& e) { e.SetVolume(100); });
+    run.RunUntil(4100);
+    const auto full = run.Onsets();  // the beats at full volume: 500, 1000, 3500, 4000
+    ASSERT_EQ(full.size(), 4u);
+    std::vector<std::int64_t> half;
+    for (std::size_t i = 0; i < run.Output().size(); ++i) {
+        if (run.Output()[i] == Loud / 2)
+            half.push_back(static_cast<std::int64_t>(i));
+    }
+    ASSERT_EQ(half.size(), 2u);  // 1500 and 2000
+    EXPECT_EQ(half[0] - full[1], 500 * 48);
+    EXPECT_EQ(full[2] - half[1], 1500 * 48);  // 2500 and 3000 were silent
+    EXPECT_EQ(run.Engine().GetClickCount(), 8u);
 }
 
 }  // namespace

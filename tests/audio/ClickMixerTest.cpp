@@ -73,6 +73,51 @@ TEST(ClickMixer, voices_beyond_the_fixed_number_are_refused)
     EXPECT_FALSE(silent.Start(0));
 }
 
+// The volume scales the sum of the voices before it saturates, truncating towards zero; at full
+// volume the samples are the clicks' own, bit for bit.
+TEST(ClickMixer, the_volume_scales_the_mixed_sum_and_clips_nothing_the_clicks_do_not)
+{
+    const std::vector<std::int16_t> click{30000, -30000, 20001, -1, 1, 32767, -32768, 3};
+    struct TCase {
+        std::uint32_t Volume;
+        std::vector<std::int16_t> One;  // one voice
+        std::vector<std::int16_t> Two;  // two voices on the same frames
+    };
+    const TCase cases[] = {
+        {100, click, {32767, -32768, 32767, -2, 2, 32767, -32768, 6}},
+        {50, {15000, -15000, 10000, 0, 0, 16383, -16384, 1}, {30000, -30000, 20001, -1, 1, 32767, -32768, 3}},
+        {0, std::vector<std::int16_t>(8, 0), std::vector<std::int16_t>(8, 0)},
+        {250, click, {32767, -32768, 32767, -2, 2, 32767, -32768, 6}},  // more counts as 100
+    };
+    for (const TCase& c : cases) {
+        for (int voices : {1, 2}) {
+            TClickMixer mixer(click);
+            for (int v = 0; v < voices; ++v)
+                ASSERT_TRUE(mixer.Start(0));
+            std::vector<std::int16_t> out(click.size());
+            mixer.Mix(out, 0, c.Volume);
+            EXPECT_EQ(out, voices == 1 ? c.One : c.Two) << c.Volume << "% with " << voices << " voices";
+        }
+    }
+}
+
+TEST(ClickMixer, accents_play_their_own_samples_and_without_one_the_click)
+{
+    const std::vector<std::int16_t> click{1, 2, 3};
+    const std::vector<std::int16_t> accent{10, 20, 30, 40};
+    TClickMixer mixer(click, accent);
+    EXPECT_TRUE(mixer.GetHasAccent());
+    ASSERT_TRUE(mixer.Start(0, true));
+    ASSERT_TRUE(mixer.Start(5));
+    EXPECT_EQ(MixAll(mixer, 10, 3), (std::vector<std::int16_t>{10, 20, 30, 40, 0, 1, 2, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(mixer.GetActiveVoices(), 0u);
+
+    TClickMixer plain(click, {});
+    EXPECT_FALSE(plain.GetHasAccent());
+    ASSERT_TRUE(plain.Start(1, true));
+    EXPECT_EQ(MixAll(plain, 6, 6), (std::vector<std::int16_t>{0, 1, 2, 3, 0, 0}));
+}
+
 TEST(ClickQueue, carries_every_request_in_order_between_two_threads)
 {
     TClickQueue<std::uint32_t> queue;

@@ -1,11 +1,13 @@
 // Reading the click's WAVE file and converting its 8-bit samples to the device's rate.
 
 #include "audio/ClickSound.h"
+#include "audio/ClickEngine.h"
 #include "audio/PcmConverter.h"
 #include "toolkit/resources/Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -176,3 +178,69 @@ TEST(PcmConverter, nothing_in_gives_nothing_out)
 }
 
 }  // namespace
+
+// The accent as the backends read it: one that is missing or damaged loads nothing, and the
+// engine then plays the plain click on the bars' first beats: never silence.
+TEST(ClickSound, a_missing_or_damaged_accent_leaves_the_bars_first_beats_to_the_click)
+{
+    const auto klic = tk::FindResource("KLIC5", "WAVE");
+    const auto accentFile = tk::FindResource("KLIC5A", "WAVE");
+    ASSERT_TRUE(klic.has_value());
+    ASSERT_TRUE(accentFile.has_value());
+    TClickSound click;
+    ASSERT_TRUE(click.Load(*klic, 48000));
+
+    struct TCase {
+        const char* Name;
+        std::vector<std::uint8_t> File;
+        bool Accented;  // the bars' first beats sound otherwise than the rest
+    };
+    std::vector<std::uint8_t> truncated(accentFile->begin(), accentFile->begin() + 30);
+    std::vector<std::uint8_t> sixteenBit(accentFile->begin(), accentFile->end());
+    PutU16(sixteenBit, 34, 16);
+    const TCase cases[] = {
+        {"the_accent", std::vector<std::uint8_t>(accentFile->begin(), accentFile->end()), true},
+        {"missing", {}, false},
+        {"truncated", truncated, false},
+        {"of_another_format", sixteenBit, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TClickSound accent;
+        EXPECT_EQ(accent.Load(c.File, 48000), c.Accented);
+        tk::TClickEngine engine(click.GetSamples(), 0, accent.GetSamples());
+        engine.DeviceStarted(0);
+        engine.SetBeatsPerBar(2);
+        engine.SetBeat(true, 1000, 500);
+        // Four seconds of the device, the millisecond clock as its clock.
+        std::vector<std::int16_t> out;
+        std::vector<std::int16_t> buffer(480);
+        for (std::uint32_t ms = 0; ms < 4000; ms += 10) {
+            engine.Render(buffer, ms, 0.0);
+            out.insert(out.end(), buffer.begin(), buffer.end());
+        }
+        EXPECT_EQ(engine.GetClickCount(), 6u);
+        // Each beat's first 500 samples, found where the sound leaves 50 ms of silence: a bar's
+        // first beat is the same click as the others unless there is an accent.
+        std::vector<std::size_t> onsets;
+        std::size_t quiet = 2400;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (out[i] == 0) {
+                ++quiet;
+                continue;
+            }
+            if (quiet >= 2400)
+                onsets.push_back(i);
+            quiet = 0;
+        }
+        ASSERT_EQ(onsets.size(), 6u);
+        const auto beatAt = [&](std::size_t k) {
+            const auto at = out.begin() + static_cast<std::ptrdiff_t>(onsets[k]);
+            return std::vector<std::int16_t>(at, at + 500);
+        };
+        const auto first = beatAt(0), second = beatAt(1), third = beatAt(2);
+        EXPECT_EQ(first, third) << "bars of two";
+        EXPECT_EQ(first != second, c.Accented);
+        EXPECT_NE(std::count_if(second.begin(), second.end(), [](std::int16_t v) { return std::abs(v) > 12000; }), 0);
+    }
+}

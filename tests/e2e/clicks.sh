@@ -2,7 +2,8 @@
 # The click as a user hears it: the real program in a private X server, its sound through a
 # private PulseAudio server into a null sink, recorded from the sink's monitor. While the window
 # is resized every 50 ms, every click must be there and consecutive clicks exactly one interval
-# apart (at most one sample off); after the sound server is killed and started again, the
+# apart (at most one sample off), and none of them the accent of a bar (one beat a bar, as the
+# program starts); after the sound server is killed and started again, the
 # program must say so, live on, and click again on an even grid.
 # Usage: clicks.sh METRONOME WMCLOSE
 set -euo pipefail
@@ -15,7 +16,8 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
 echo "== 500/min, resized every 50 ms"
-"$timing" --program "$program" --wmclose "$wmclose" --tempo 500 --seconds 15 --resize 50 --max-deviation 1
+"$timing" --program "$program" --wmclose "$wmclose" --tempo 500 --seconds 15 --resize 50 --max-deviation 1 \
+    --bars 1
 
 echo "== 120/min, the sound server killed 5 s in and started again a second later"
 "$timing" --program "$program" --wmclose "$wmclose" --tempo 120 --seconds 13 --restart-server 5 \

@@ -88,6 +88,8 @@ struct ClickTrack {
     bool sound = true;
     std::uint32_t firstDueTick = 0;
     std::uint32_t intervalMs = 1000;
+    std::uint32_t beatsPerBar = 1;
+    std::uint32_t volume = 100;
 };
 
 // The backend: every operation the toolkit asks of the platform.
@@ -141,7 +143,10 @@ public:
     // resource `name` (type "WAVE") at firstDueTick + k x intervalMs for every k >= 0, each one that
     // falls due while `sound` is on. The toolkit tells every change at once (started or restarted,
     // stopped, the sound switched); a backend that owns a sample clock places the clicks there and
-    // the GUI thread's lateness does not matter.
+    // the GUI thread's lateness does not matter. With more than one beat a bar, the grid points 0, n,
+    // 2n, ... of each start (and from the first grid point still to play after a change of n) play
+    // the accented click (the resource "KLIC5A" beside "KLIC5") instead; `volume` scales the clicks,
+    // in per cent.
     virtual void SetClickTrack(std::string_view name, const ClickTrack& track) = 0;
 
     // A request for the program's sound resource `name` (type "WAVE"), played in the background.

@@ -28,7 +28,8 @@ bool PlaySound(const char* name, HINSTANCE module, std::uint32_t flags)
         // The handler of a timer that a click track follows asks for the track's own click.
         if (const TTimer* timer = Application->RunningTimer()) {
             if (const auto* track = dynamic_cast<const TClickTrack*>(timer->GetScheduleListener()))
-                onTrack = track->GetSound() && SameName(track->GetSoundName(), name);
+                onTrack = track->GetSound() && (SameName(track->GetSoundName(), name) ||
+                                                (!track->GetAccentName().empty() && SameName(track->GetAccentName(), name)));
         }
     }
     backend::Current().PlaySound(name, due, onTrack);

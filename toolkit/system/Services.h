@@ -23,7 +23,7 @@ constexpr std::uint32_t SND_RESOURCE = 0x00040004;
 // that a sound was heard: which names a backend can play is its own (backend::PlaySound), and
 // the flags beyond SND_RESOURCE are not passed on. When called from a timer handler, the sound
 // belongs at that tick's due time; when that timer has a click track (TClickTrack) of this
-// sound, switched on, the request is the track's own click, which a backend with a sample clock
+// sound or its accent, switched on, the request is the track's own click, which a backend with a sample clock
 // has placed on the grid already.
 bool PlaySound(const char* name, HINSTANCE module, std::uint32_t flags);
 

@@ -19,6 +19,12 @@
 #   --wine-peer PEER   with --wine: the program runs silent (its click switched off) and PEER, the
 #                      steady click track of tools/waveoutpeer, plays through the same driver
 #                      beside it: the driver's own figure, under the same load
+#   --keys "K ..."     press these keys (xdotool key names) in the window once it shows, as a user
+#                      would: "4" for four beats a bar, "minus" five times for half the volume; the
+#                      recording starts again after them
+#   --bars N           exit 1 unless, from the first accent on, every N-th click is the accent and
+#                      the others are not (1: no accent at all); the spacing is then measured from
+#                      where each click leaves the silence, since the two clicks rise differently
 #   --keep DIR         keep the recording and logs in DIR
 # It starts its own Xvfb and sound server and touches no settings of the user. With
 # --restart-server, the statistics are those of the clicks after the server came back.
@@ -27,7 +33,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 program=$root/build/default/app/metronome
 wmclose=$root/build/default/tools/wmclose/wmclose
-tempo=60 seconds=20 resize= load= restart= driver=pulseaudio maxdev= keep= wineexe= peer= minexact=
+tempo=60 seconds=20 resize= load= restart= driver=pulseaudio maxdev= keep= wineexe= peer= minexact= keys= bars=
 while [ $# -gt 0 ]; do
     case $1 in
     --program) program=$2; shift 2 ;;
@@ -40,6 +46,8 @@ while [ $# -gt 0 ]; do
     --driver) driver=$2; shift 2 ;;
     --max-deviation) maxdev=$2; shift 2 ;;
     --min-exact) minexact=$2; shift 2 ;;
+    --keys) keys=$2; shift 2 ;;
+    --bars) bars=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
     --wine) wineexe=$(realpath "$2"); shift 2 ;;
     --wine-peer) peer=$(realpath "$2"); shift 2 ;;
@@ -99,6 +107,22 @@ else
 fi
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '/min$' | head -n1)
 start_ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+if [ -n "$keys" ]; then
+    # Without a window manager SDL gives the keyboard focus to every window it shows, the tip
+    # too: the main window takes it back before each key.
+    for key in $keys; do
+        xdotool windowfocus --sync "$window"
+        xdotool key "$key"
+        sleep 0.05
+    done
+    echo "pressed: $keys"
+    # The recording starts after the keys: what it holds is what they set.
+    kill "$parec" 2>/dev/null || true
+    wait "$parec" 2>/dev/null || true
+    parec --device=clicks.monitor --rate=48000 --channels=1 --format=s16le --raw \
+        >"$work/clicks.raw" 2>>"$work/parec.log" &
+    parec=$!
+fi
 if [ -n "$peer" ]; then
     (cd "$work" && exec wine "$peer" "$interval" "$((seconds + 5))") >"$work/peer.log" 2>&1 &
 fi
@@ -156,4 +180,5 @@ recording=$work/clicks.raw
 args=("$recording" --interval "$interval")
 [ -n "$maxdev" ] && args+=(--max-deviation "$maxdev")
 [ -n "$minexact" ] && args+=(--min-exact "$minexact")
+[ -n "$bars" ] && args+=(--bars "$bars" --start-floor 64)
 python3 "$root/tools/onsets/onsets.py" "${args[@]}"
