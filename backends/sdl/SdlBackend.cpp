@@ -697,8 +697,15 @@ void SdlBackend::ShowTip(std::string_view, const std::uint32_t* pixels, const Re
             SDL_SetWindowSize(s.tip, place.width, place.height);
         SDL_SetWindowPosition(s.tip, place.left, place.top);
     }
-    if (!(SDL_GetWindowFlags(s.tip) & SDL_WINDOW_SHOWN))
+    if (!(SDL_GetWindowFlags(s.tip) & SDL_WINDOW_SHOWN)) {
+        // Without a window manager SDL hands the keyboard focus to every window it shows, the
+        // tip's too, and the main window's keys would go nowhere once the tip hides: the focus
+        // goes back to the main window at once. Under a window manager it never left.
+        const bool mainHadFocus = SDL_GetKeyboardFocus() == s.window;
         SDL_ShowWindow(s.tip);
+        if (mainHadFocus)
+            SDL_SetWindowInputFocus(s.window);
+    }
     PaintTip(place);
 }
 

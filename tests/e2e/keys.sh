@@ -44,6 +44,14 @@ xdotool key Next
 expect_caption 55/min
 echo "Up x5 gave 65/min, Page Down 55/min"
 
+# A key whose answer is a tip (the beats a bar): without a window manager the tip must not keep
+# the keyboard focus, so the keys after it still reach the main window.
+xdotool key 4
+sleep 2
+xdotool key Up
+expect_caption 56/min
+echo "the keys still reach the window after a tip"
+
 # The Start/Stop button: client area x 46 to 80, y 411 to 433.
 button() { import -window "$window" -crop 34x22+46+411 rgb:- | md5sum; }
 running=$(button)
