@@ -16,6 +16,7 @@
 #include "app/TFormTempa.h"
 #include "toolkit/core/Application.h"
 #include "backends/win32/Win32Api.h"
+#include "tests/backends/win32/backend/WindowPixels.h"
 
 namespace {
 
@@ -79,32 +80,10 @@ std::int32_t ClientHeightOf(HWND window)
 // A hash of what the window shows now, read back from the window system.
 std::uint64_t PictureOf(HWND window)
 {
-    RECT r{};
-    GetClientRect(window, &r);
-    const int w = r.right, h = r.bottom;
-    if (w <= 0 || h <= 0)
-        return 0;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(window);
-    HDC copy = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    int width = 0, height = 0;
     std::uint64_t hash = 14695981039346656037ull;
-    const auto* p = static_cast<const std::uint8_t*>(bits);
-    for (std::size_t i = 0; p && i < std::size_t(w) * std::size_t(h) * 4; ++i)
-        hash = (hash ^ p[i]) * 1099511628211ull;
-    SelectObject(copy, old);
-    DeleteObject(bitmap);
-    DeleteDC(copy);
-    ReleaseDC(window, screen);
+    for (const std::uint32_t pixel : WindowPixels(window, width, height))
+        hash = (hash ^ pixel) * 1099511628211ull;
     return hash;
 }
 
