@@ -7,12 +7,12 @@
 #include <system_error>
 #include <utility>
 
-#include "toolkit/core/Application.h"
-#include "toolkit/system/Services.h"
 #include "toolkit/backend/Backend.h"
-#include "toolkit/settings/Registry.h"
-#include "toolkit/resources/LoadBitmapResource.h"
+#include "toolkit/core/Application.h"
 #include "toolkit/formats/IconReader.h"
+#include "toolkit/resources/LoadBitmapResource.h"
+#include "toolkit/settings/Registry.h"
+#include "toolkit/system/Services.h"
 
 using namespace tk;
 
@@ -69,8 +69,9 @@ bool TitleBarOnADisplay(const TRect& window, const backend::Insets& frame)
         if (row < d.top || row >= static_cast<std::int64_t>(d.top) + d.height)
             continue;
         const std::int64_t left = std::max<std::int64_t>(window.Left, d.left);
-        const std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(window.Left) + window.Width(),
-                                                          static_cast<std::int64_t>(d.left) + d.width);
+        const std::int64_t right =
+            std::min<std::int64_t>(static_cast<std::int64_t>(window.Left) + window.Width(),
+                                   static_cast<std::int64_t>(d.left) + d.width);
         if (right - left >= need)
             return true;
     }
@@ -228,8 +229,8 @@ void TFormTempa::ApplyLayout()
 
     // The buttons' hints name what each does and its key.
     const std::pair<TSpeedButton*, const char*> hints[] = {
-        {SpeedButtonSound, SoundHint},         {SpeedBlic, "Swing on/off"},
-        {SpeedButtonStart, StartHint},         {SpeedButtonSave, "Remember the settings"},
+        {SpeedButtonSound, SoundHint},  {SpeedBlic, "Swing on/off"},
+        {SpeedButtonStart, StartHint},  {SpeedButtonSave, "Remember the settings"},
         {SpeedButtonHelp, "Help (F1)"},
     };
     for (const auto& [button, hint] : hints) {

@@ -1,8 +1,8 @@
 // The program entry: install the native backend and the program's resources, initialise the
 // application, create the main window, run the event loop, and show any error of the toolkit's
-// class that escapes with the standard error display. The exit status is 0, or 1 when the program failed to start: an error that escaped before the
-// main window was shown (no display to reach, a resource missing), so that a session or a script
-// that started it can tell.
+// class that escapes with the standard error display. The exit status is 0, or 1 when the program failed to
+// start: an error that escaped before the main window was shown (no display to reach, a resource missing), so
+// that a session or a script that started it can tell.
 
 #include <memory>
 

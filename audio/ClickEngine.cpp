@@ -16,7 +16,8 @@ constexpr double JumpFrames = TClickEngine::JumpMs * TClickEngine::FramesPerMs;
 
 TClickEngine::TClickEngine(std::span<const std::int16_t> click, std::int64_t latencyFrames,
                            std::span<const std::int16_t> accent)
-    : FMixer(click, accent), FMap(static_cast<double>(FramesPerMs), MapMemory, JumpFrames, JumpReadings, MaxRateDeviation),
+    : FMixer(click, accent),
+      FMap(static_cast<double>(FramesPerMs), MapMemory, JumpFrames, JumpReadings, MaxRateDeviation),
       FLatencyFrames(latencyFrames)
 {
 }
@@ -121,7 +122,8 @@ void TClickEngine::Apply(const TBeatState& state)
     for (std::uint32_t n = 0; FShots != state.Shots && n < TClickMixer::MaxVoices; ++n, ++FShots)
         FMixer.Start(FFrame);
     FShots = state.Shots;
-    for (std::uint32_t n = 0; FAccentShots != state.AccentShots && n < TClickMixer::MaxVoices; ++n, ++FAccentShots)
+    for (std::uint32_t n = 0; FAccentShots != state.AccentShots && n < TClickMixer::MaxVoices;
+         ++n, ++FAccentShots)
         FMixer.Start(FFrame, true);
     FAccentShots = state.AccentShots;
     FVolume = state.Volume;

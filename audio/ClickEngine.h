@@ -59,12 +59,12 @@ struct TBeatState {
     bool Sound = true;
     std::uint32_t FirstDueTick = 0;  // the millisecond clock's tick of the first click
     std::uint32_t IntervalMs = 1000;
-    std::uint32_t Generation = 0;    // grows with every start: a new grid to anchor
-    std::uint32_t Shots = 0;         // grows with every click asked for off the grid
-    std::uint32_t AccentShots = 0;   // and with every accent asked for off the grid
-    std::uint32_t BeatsPerBar = 1;   // 1: no accent
-    std::uint32_t BarGeneration = 0; // grows with every change of the beats a bar
-    std::uint32_t Volume = 100;      // per cent
+    std::uint32_t Generation = 0;     // grows with every start: a new grid to anchor
+    std::uint32_t Shots = 0;          // grows with every click asked for off the grid
+    std::uint32_t AccentShots = 0;    // and with every accent asked for off the grid
+    std::uint32_t BeatsPerBar = 1;    // 1: no accent
+    std::uint32_t BarGeneration = 0;  // grows with every change of the beats a bar
+    std::uint32_t Volume = 100;       // per cent
 };
 
 class TClickEngine {
@@ -154,8 +154,8 @@ private:
     TClickMixer FMixer;
     TSampleClockMap FMap;
     std::int64_t FLatencyFrames;
-    std::int64_t FFrame = 0;      // the frame that the next buffer starts with
-    std::int64_t FNowMs = 0;      // the millisecond clock, unwrapped to 64 bits
+    std::int64_t FFrame = 0;  // the frame that the next buffer starts with
+    std::int64_t FNowMs = 0;  // the millisecond clock, unwrapped to 64 bits
     std::uint32_t FLastTick = 0;
     bool FClockStarted = false;
     bool FRunning = false;
@@ -166,12 +166,12 @@ private:
     std::uint32_t FBeatsPerBar = 1;
     std::uint32_t FBarGeneration = 0;
     std::uint32_t FVolume = 100;
-    std::int64_t FBarDueMs = 0;   // the due time of the grid point that began the bar count
+    std::int64_t FBarDueMs = 0;  // the due time of the grid point that began the bar count
     std::int64_t FIntervalMs = 1000;
     std::int64_t FDueMs = 0;      // the due time of the next click
     std::int64_t FNextFrame = 0;  // and its frame, once anchored
     bool FAnchored = false;
-    bool FChecked = false;        // the next click has been compared with the map
+    bool FChecked = false;            // the next click has been compared with the map
     std::uint32_t FFirstDueTick = 0;  // the first due time of a grid not yet anchored
     bool FDuePending = false;
 

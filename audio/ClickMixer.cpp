@@ -37,8 +37,8 @@ void TClickMixer::Mix(std::span<std::int16_t> out, std::int64_t firstFrame, std:
         }
         if (volume != FullVolume)
             sum = sum * static_cast<std::int32_t>(volume) / static_cast<std::int32_t>(FullVolume);
-        out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(sum, std::numeric_limits<std::int16_t>::min(),
-                                                                    std::numeric_limits<std::int16_t>::max()));
+        out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(
+            sum, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
     }
     // Retire the clicks that have ended by the end of this buffer.
     const std::int64_t end = firstFrame + static_cast<std::int64_t>(out.size());

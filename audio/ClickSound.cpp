@@ -1,7 +1,7 @@
 #include "audio/ClickSound.h"
 
-#include "toolkit/core/Exception.h"
 #include "audio/PcmConverter.h"
+#include "toolkit/core/Exception.h"
 #include "toolkit/formats/WaveReader.h"
 
 #include <vector>

@@ -22,8 +22,8 @@ double Blackman(double x)
 
 }  // namespace
 
-std::vector<std::int16_t> TPcmConverter::ConvertUnsigned8(std::span<const std::uint8_t> samples, std::uint32_t fromRate,
-                                                          std::uint32_t toRate)
+std::vector<std::int16_t> TPcmConverter::ConvertUnsigned8(std::span<const std::uint8_t> samples,
+                                                          std::uint32_t fromRate, std::uint32_t toRate)
 {
     if (samples.empty() || fromRate == 0 || toRate == 0)
         return {};
@@ -41,12 +41,14 @@ std::vector<std::int16_t> TPcmConverter::ConvertUnsigned8(std::span<const std::u
     for (std::size_t j = 0; j < outCount; ++j) {
         const double x = static_cast<double>(j) * step;
         const std::int64_t first = std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(x - reach)), 0);
-        const std::int64_t last = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(x + reach)), inCount - 1);
+        const std::int64_t last =
+            std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(x + reach)), inCount - 1);
         double sum = 0.0;
         for (std::int64_t k = first; k <= last; ++k) {
             const double u = x - static_cast<double>(k);
             const double arg = 2.0 * cutoff * u;
-            const double sinc = arg == 0.0 ? 1.0 : std::sin(std::numbers::pi * arg) / (std::numbers::pi * arg);
+            const double sinc =
+                arg == 0.0 ? 1.0 : std::sin(std::numbers::pi * arg) / (std::numbers::pi * arg);
             const double h = 2.0 * cutoff * sinc * Blackman(u / reach);
             sum += h * (static_cast<double>(samples[static_cast<std::size_t>(k)]) - 128.0);
         }

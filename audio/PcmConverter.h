@@ -20,8 +20,8 @@ public:
     // Returns the converted samples: as many as cover the input's duration at the new rate, plus
     // the few that the filter rings on after the last input sample. Returns nothing for an empty
     // input or a zero rate.
-    static std::vector<std::int16_t> ConvertUnsigned8(std::span<const std::uint8_t> samples, std::uint32_t fromRate,
-                                                      std::uint32_t toRate);
+    static std::vector<std::int16_t> ConvertUnsigned8(std::span<const std::uint8_t> samples,
+                                                      std::uint32_t fromRate, std::uint32_t toRate);
 };
 
 }  // namespace tk

@@ -76,7 +76,8 @@ void TSampleClockMap::Update(double ms, std::int64_t frame)
     if (FVarMs * 4.0 < FWeight * 1.0)
         return;
     const double rate = FCovar / FVarMs;
-    FRate = std::clamp(rate, FNominalRate * (1.0 - FMaxRateDeviation), FNominalRate * (1.0 + FMaxRateDeviation));
+    FRate =
+        std::clamp(rate, FNominalRate * (1.0 - FMaxRateDeviation), FNominalRate * (1.0 + FMaxRateDeviation));
 }
 
 double TSampleClockMap::FrameAt(double ms) const

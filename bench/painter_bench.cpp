@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "assets/ProgramResources.h"
+#include "backends/headless/Headless.h"
 #include "control/FrameGeometry.h"
 #include "control/FrameStore.h"
 #include "control/TThreadTempaBazVer.h"
 #include "toolkit/core/Application.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
-#include "backends/headless/Headless.h"
 
 #if __has_include(<cairo/cairo.h>) && __has_include(<dlfcn.h>)
 #include <cairo/cairo.h>
@@ -284,7 +284,8 @@ private:
 // A 32-bit ARGB copy of a picture; its transparent colour, if any, becomes fully transparent.
 cairo_surface_t* ToSurface(const TBitmap& source)
 {
-    cairo_surface_t* s = Cairo().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, source.GetWidth(), source.GetHeight());
+    cairo_surface_t* s =
+        Cairo().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, source.GetWidth(), source.GetHeight());
     Cairo().cairo_surface_flush(s);
     unsigned char* data = Cairo().cairo_image_surface_get_data(s);
     const int stride = Cairo().cairo_image_surface_get_stride(s);

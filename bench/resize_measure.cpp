@@ -21,8 +21,8 @@
 
 #include "app/TFormTempa.h"
 #include "assets/ProgramResources.h"
-#include "toolkit/core/Application.h"
 #include "backends/headless/HeadlessDriver.h"
+#include "toolkit/core/Application.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -103,10 +103,11 @@ int main(int argc, char** argv)
             longestTurn = std::max(longestTurn, MsSince(turn));
         }
     }
-    std::printf("resize hold over %zu size changes: median %.2f ms, longest %.2f ms (GUI thread CPU: median %.2f "
-                "ms, longest %.2f ms); longest other loop turn %.2f ms\n",
-                holds.size(), Median(holds), *std::max_element(holds.begin(), holds.end()), Median(cpu),
-                *std::max_element(cpu.begin(), cpu.end()), longestTurn);
+    std::printf(
+        "resize hold over %zu size changes: median %.2f ms, longest %.2f ms (GUI thread CPU: median %.2f "
+        "ms, longest %.2f ms); longest other loop turn %.2f ms\n",
+        holds.size(), Median(holds), *std::max_element(holds.begin(), holds.end()), Median(cpu),
+        *std::max_element(cpu.begin(), cpu.end()), longestTurn);
     app.reset();
     return 0;
 }

@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "assets/ProgramResources.h"
+#include "backends/headless/HeadlessDriver.h"
 #include "control/TTempaBazVer.h"
 #include "control/TThreadTempaBazVer.h"
 #include "toolkit/core/Application.h"
-#include "backends/headless/HeadlessDriver.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -46,9 +46,7 @@ Result Run(std::int32_t width, std::int32_t height, float tempo, double seconds)
     tk::UseResources(ProgramResources());
     headless::Reset();
     const Clock::time_point origin = Clock::now();
-    headless::Get().onRead = [origin] {
-        headless::Get().tick = static_cast<std::uint32_t>(MsSince(origin));
-    };
+    headless::Get().onRead = [origin] { headless::Get().tick = static_cast<std::uint32_t>(MsSince(origin)); };
     auto app = std::make_unique<tk::TApplication>();
     app->Initialize();
     auto* control = new TTempaBazVer(app.get());
@@ -99,7 +97,8 @@ int main()
         float tempo;
     };
     const Case cases[] = {{126, 411, 60}, {126, 411, 500}, {1110, 560, 60}, {1110, 560, 500}};
-    std::printf("%-10s %6s %8s %9s %14s %16s\n", "size", "tempo", "ticks", "painted", "longest slice", "store painted");
+    std::printf("%-10s %6s %8s %9s %14s %16s\n", "size", "tempo", "ticks", "painted", "longest slice",
+                "store painted");
     for (const Case& c : cases) {
         // Change to the tempo from another one, so the weight moves.
         const Result r = Run(c.width, c.height, c.tempo, 8.0);

@@ -76,7 +76,8 @@ void DrawBevelRing(tk::TCanvas& canvas, const TBevelRing& ring)
 }
 
 // The black background and the tempo scale, centred and scrolled up by the scale offset.
-void DrawScale(tk::TCanvas& canvas, const TFrameSize& frame, const tk::TBitmap& scale, std::int32_t scaleOffset)
+void DrawScale(tk::TCanvas& canvas, const TFrameSize& frame, const tk::TBitmap& scale,
+               std::int32_t scaleOffset)
 {
     canvas.SetBrushColor(tk::clBlack);
     canvas.FillRect(tk::TRect{0, 0, Trunc(frame.Wf), Trunc(frame.Hf)});
@@ -143,15 +144,19 @@ void DrawRod(tk::TCanvas& canvas, const TRod& rod, ext Hf)
     const ext i2y = Quot((m2 + 2) * B, H + 1);
     const ext j2 = Quot(B * m2, H + 1);
 
-    DrawBevelRing(canvas, TBevelRing{{Point(xc - i1x, j1 + H), Point(A - i1x, i1y + (u - 1)),
-                                      Point(A + i1x, (u - 1) - i1y), Point(xc + i1x, H - j1),
-                                      Point(xc - i1x, j1 + H)},
-                                     tk::clSilver, 0x404040, LightPen::BeforeMove});
+    DrawBevelRing(
+        canvas, TBevelRing{{Point(xc - i1x, j1 + H), Point(A - i1x, i1y + (u - 1)),
+                            Point(A + i1x, (u - 1) - i1y), Point(xc + i1x, H - j1), Point(xc - i1x, j1 + H)},
+                           tk::clSilver,
+                           0x404040,
+                           LightPen::BeforeMove});
     // The outer ring ends at j2 where its move started at i2y, so it need not close exactly.
-    DrawBevelRing(canvas, TBevelRing{{Point(xc - i2x, i2y + H), Point(A - i2x, i2y + (u - 2)),
-                                      Point(A + i2x, (u - 2) - i2y), Point(xc + i2x, H - j2),
-                                      Point(xc - i2x, j2 + H)},
-                                     tk::clWhite, tk::clBlack, LightPen::AfterMove});
+    DrawBevelRing(
+        canvas, TBevelRing{{Point(xc - i2x, i2y + H), Point(A - i2x, i2y + (u - 2)),
+                            Point(A + i2x, (u - 2) - i2y), Point(xc + i2x, H - j2), Point(xc - i2x, j2 + H)},
+                           tk::clWhite,
+                           tk::clBlack,
+                           LightPen::AfterMove});
 }
 
 // The weight: a trapezoid 24 units long along the rod, its upper edge 17 wide and its lower edge
@@ -180,7 +185,9 @@ void DrawWeight(tk::TCanvas& canvas, const TRod& rod, ext Hf, ext W, ext S)
     const auto ring = [&](ext k, tk::TColor light, tk::TColor dark, LightPen penChange) {
         return TBevelRing{{Pt(k, 8.5L + k), Pt(k, -(8.5L + k)), Pt(-24 - k, -(21 + k)), Pt(-24 - k, 21 + k),
                            Pt(k, 8.5L + k)},
-                          light, dark, penChange};
+                          light,
+                          dark,
+                          penChange};
     };
     DrawBevelRing(canvas, ring(1, tk::clSilver, 0x404040, LightPen::BeforeMove));
     DrawBevelRing(canvas, ring(2, tk::clWhite, tk::clBlack, LightPen::AfterMove));
@@ -194,7 +201,8 @@ void DrawBase(tk::TCanvas& canvas, const TFrameSize& frame, const tk::TBitmap& b
 
 }  // namespace
 
-std::int32_t ScrollScale(float frameHeight, std::int32_t baseHeight, std::int32_t weightPos, std::int32_t scaleOffset)
+std::int32_t ScrollScale(float frameHeight, std::int32_t baseHeight, std::int32_t weightPos,
+                         std::int32_t scaleOffset)
 {
     // Hf: the frame's height; hb: the base's height; W: the weight's tempo; s: the scale offset.
     const ext Hf = frameHeight;
@@ -219,7 +227,8 @@ std::int32_t PaintFrame(tk::TCanvas& canvas, std::int32_t frameWidth, std::int32
 {
     const auto heightSingle = static_cast<float>(frameHeight);
     const TFrameSize frame{static_cast<float>(frameWidth), heightSingle};
-    const std::int32_t scaleOffset = ScrollScale(heightSingle, base.GetHeight(), in.WeightPos, in.ScaleOffset);
+    const std::int32_t scaleOffset =
+        ScrollScale(heightSingle, base.GetHeight(), in.WeightPos, in.ScaleOffset);
 
     DrawScale(canvas, frame, scale, scaleOffset);
     const TRod rod = RodAt(frame, in.PositionCount, in.Position);

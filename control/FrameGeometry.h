@@ -16,7 +16,8 @@ struct TFrameInputs {
 };
 
 // Applies the scroll rule for a frame of the given height and returns the new scale offset.
-std::int32_t ScrollScale(float frameHeight, std::int32_t baseHeight, std::int32_t weightPos, std::int32_t scaleOffset);
+std::int32_t ScrollScale(float frameHeight, std::int32_t baseHeight, std::int32_t weightPos,
+                         std::int32_t scaleOffset);
 
 // Paints the frame onto canvas (a frame of frameWidth x frameHeight), with the scale strip and
 // the prepared base. Returns the scale offset that the scroll rule gave.

@@ -55,7 +55,9 @@ std::int64_t BeatIntervalFor(float tempo)
     // that interval back: the truncating division alone would make it one shorter whenever the
     // stored float lies just above the exact quotient, and the tempo would creep at every start.
     if (interval < MaxBeatInterval) {
-        const auto effective = [](std::int64_t i) { return static_cast<float>(60000.0L / static_cast<long double>(i)); };
+        const auto effective = [](std::int64_t i) {
+            return static_cast<float>(60000.0L / static_cast<long double>(i));
+        };
         if (effective(interval) != tempo && effective(interval + 1) == tempo)
             ++interval;
     }
@@ -436,9 +438,11 @@ void TTempaBazVer::TimerBlikTimer(TObject*)
 {
     FTickClock = Clock();
     // The elapsed time passes through seconds held in a 32-bit float, as the swing always did.
-    const float seconds = static_cast<float>(static_cast<long double>(ClockDiff(FTickClock, FSwingStartClock)) * 0.001L);
+    const float seconds =
+        static_cast<float>(static_cast<long double>(ClockDiff(FTickClock, FSwingStartClock)) * 0.001L);
     const long double elapsed = static_cast<long double>(seconds) * 1000.0L;
-    const long double phase = 3.14159265358979L * elapsed / static_cast<long double>(FTimerStrike->GetInterval());
+    const long double phase =
+        3.14159265358979L * elapsed / static_cast<long double>(FTimerStrike->GetInterval());
     const std::int32_t half = FPositionCount / 2;
     const double sum = std::sin(static_cast<double>(phase)) * half + 0.5 + half;
     const auto pos = static_cast<std::int32_t>(sum);
@@ -454,7 +458,8 @@ void TTempaBazVer::TimerBlikTimer(TObject*)
     // product is a hair above four times a whole number of milliseconds and truncates to it (a
     // tick of 11 ms gives 44 ms). The nearest extended value lies just below and gave 43.
     const auto w = [this] {
-        return static_cast<long double>(ClockDiff(Clock(), FTickClock)) * static_cast<long double>(0.001) * 4000.0L;
+        return static_cast<long double>(ClockDiff(Clock(), FTickClock)) * static_cast<long double>(0.001) *
+               4000.0L;
     };
     const std::uint32_t interval = FTimerBlik->GetInterval();
     if (interval <= 40 && static_cast<long double>(interval) >= w())
@@ -500,8 +505,8 @@ std::optional<TTempaBazVer::TRodAim> TTempaBazVer::AimRodAt(int X, int Y) const
     const std::int64_t half = W / 2;
     const auto dx = static_cast<float>(half - X);
     const auto dy = static_cast<float>(H - Y);
-    const auto d = static_cast<float>(std::sqrt(static_cast<double>(
-        static_cast<long double>(dx) * dx + static_cast<long double>(dy) * dy)));
+    const auto d = static_cast<float>(std::sqrt(
+        static_cast<double>(static_cast<long double>(dx) * dx + static_cast<long double>(dy) * dy)));
     if (!(d > 0.0f))
         return std::nullopt;
     // ux: the horizontal part of the unit vector from the pointer towards the pivot.
@@ -547,7 +552,8 @@ void TTempaBazVer::DragWeightTo(std::int64_t rowOnRod)
 {
     // The weight's upper edge follows the pointer at the offset where it was caught. The tempo
     // changes when its whole part does, held within 1 to 500.
-    const auto t = static_cast<float>(static_cast<std::int64_t>(*FScaleOffsetRef) + rowOnRod - WeightGrabOffset);
+    const auto t =
+        static_cast<float>(static_cast<std::int64_t>(*FScaleOffsetRef) + rowOnRod - WeightGrabOffset);
     if (TruncSaturated(FFrequency) == TruncSaturated(t))
         return;
     if (t < 1.0f)

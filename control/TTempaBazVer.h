@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "toolkit/system/ClickTrack.h"
 #include "toolkit/controls/Image.h"
 #include "toolkit/core/Timer.h"
+#include "toolkit/system/ClickTrack.h"
 
 class TThreadTempaBazVer;
 

@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "audio/ClickEngine.h"
+#include "backends/headless/Headless.h"
 #include "toolkit/backend/Backend.h"
 #include "toolkit/backend/DisplayScale.h"
-#include "backends/headless/Headless.h"
 #include "toolkit/settings/MemorySettingsStore.h"
 
 namespace headless {
@@ -101,7 +101,8 @@ public:
     void SetCaption(std::string_view caption) override;
     void SetApplicationTitle(std::string_view title) override;
     void SetIcon(std::span<const std::uint32_t> argb, std::int32_t width, std::int32_t height) override;
-    void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const Rect& dirty) override;
+    void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                 const Rect& dirty) override;
     void ShowTip(std::string_view text, const std::uint32_t* pixels, const Rect& place) override;
     void HideTip() override;
     void CaptureMouse(bool capture) override;
@@ -112,7 +113,8 @@ public:
     void SetClickTrack(std::string_view name, const ClickTrack& track) override;
     void PlaySound(std::string_view name, std::uint32_t dueTick, bool onTrack) override;
     bool SoundOutputOpen() override;
-    void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters, std::string_view directory, int showCommand) override;
+    void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
+                   std::string_view directory, int showCommand) override;
     std::string ProgramFolder() override;
     tk::TSettingsStore& Settings() override;
     void SetLoopClient(LoopClient* client) override;
@@ -122,7 +124,6 @@ public:
 };
 
 }  // namespace
-
 
 using headless::Get;
 
@@ -141,8 +142,8 @@ void ShowNative(const Rect& dirty)
                              static_cast<std::size_t>(std::max(s.client.height, 0));
     if (s.window.size() != size)
         s.window.assign(size, 0);
-    Scale().ScaleOnto(s.surface.data(), s.surfaceWidth, s.surfaceHeight, dirty, s.window.data(), s.client.width,
-                      s.client.height, s.client.width, s.buttonFace);
+    Scale().ScaleOnto(s.surface.data(), s.surfaceWidth, s.surfaceHeight, dirty, s.window.data(),
+                      s.client.width, s.client.height, s.client.width, s.buttonFace);
 }
 
 }  // namespace
@@ -211,7 +212,8 @@ void HeadlessBackend::SetIcon(std::span<const std::uint32_t> argb, std::int32_t,
     Get().icon.assign(argb.begin(), argb.end());
 }
 
-void HeadlessBackend::Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const Rect& dirty)
+void HeadlessBackend::Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                              const Rect& dirty)
 {
     auto& s = Get();
     s.surface.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -233,8 +235,8 @@ void HeadlessBackend::ShowTip(std::string_view text, const std::uint32_t* pixels
     if (Get().scale > 1)
         tip.pixels = Scale().Enlarge(pixels, place.width, place.height);
     else
-        tip.pixels.assign(pixels,
-                          pixels + static_cast<std::size_t>(place.width) * static_cast<std::size_t>(place.height));
+        tip.pixels.assign(pixels, pixels + static_cast<std::size_t>(place.width) *
+                                               static_cast<std::size_t>(place.height));
 }
 
 void HeadlessBackend::HideTip()
@@ -316,11 +318,12 @@ bool HeadlessBackend::SoundOutputOpen()
     return Get().soundOutputOpen;
 }
 
-void HeadlessBackend::ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
-               std::string_view directory, int showCommand)
+void HeadlessBackend::ShellOpen(std::string_view operation, std::string_view file,
+                                std::string_view parameters, std::string_view directory, int showCommand)
 {
     Get().shell.push_back(headless::ShellRequest{std::string(operation), std::string(file),
-                                                 std::string(parameters), std::string(directory), showCommand});
+                                                 std::string(parameters), std::string(directory),
+                                                 showCommand});
 }
 
 std::string HeadlessBackend::ProgramFolder()

@@ -12,20 +12,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tk
-{
+namespace tk {
 
-namespace
-{
+namespace {
 
 constexpr mode_t FolderMode = 0700;
 constexpr mode_t FileMode = 0600;
 constexpr std::string_view SoftwareKey = "Software";
 
 // Owns one file descriptor and closes it when it goes.
-class FileDescriptor
-{
-  public:
+class FileDescriptor {
+public:
     explicit FileDescriptor(int fd = -1) : FFd(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -52,7 +49,7 @@ class FileDescriptor
         return fd < 0 || ::close(fd) == 0;
     }
 
-  private:
+private:
     int FFd;
 };
 
@@ -141,8 +138,7 @@ std::optional<TRegValueList> LoadValues(int folder)
             return TRegValueList();
         return std::nullopt;
     }
-    struct stat status {
-    };
+    struct stat status {};
     if (::fstat(file.Get(), &status) != 0)
         return std::nullopt;
     if (!S_ISREG(status.st_mode) || static_cast<std::uint64_t>(status.st_size) > TRegValueList::MaxTextSize)
@@ -217,8 +213,7 @@ bool RemoveKeyFolder(int parent, const char* name)
         const std::string_view entryName = entry->d_name;
         if (entryName == "." || entryName == "..")
             continue;
-        struct stat status {
-        };
+        struct stat status {};
         if (::fstatat(folder.Get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (IsReservedName(entryName) && S_ISREG(status.st_mode))
@@ -246,7 +241,7 @@ std::string KeyLinePath(const std::vector<std::string_view>& names)
     return path;
 }
 
-} // namespace
+}  // namespace
 
 TFileSettingsStore::TFileSettingsStore() : TFileSettingsStore(ConfigRoot()) {}
 
@@ -325,7 +320,7 @@ int TFileSettingsStore::OpenKeyFolder(const std::vector<std::string_view>& names
 bool TFileSettingsStore::KeyExists(std::string_view path) const
 {
     if (path.empty())
-        return true; // HKEY_CURRENT_USER itself
+        return true;  // HKEY_CURRENT_USER itself
     const std::optional<std::vector<std::string_view>> names = FolderNames(path);
     if (!names)
         return false;
@@ -377,8 +372,7 @@ std::optional<std::vector<std::string>> TFileSettingsStore::GetKeyNames(std::str
         if (!IsValidKeyName(entryName) || IsReservedName(entryName))
             continue;
         // A sub-key's folder may be a link to a folder; a link to anything else is no key.
-        struct stat status {
-        };
+        struct stat status {};
         if (::fstatat(listing, entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode))
             subKeys.emplace_back(entryName);
     }
@@ -421,4 +415,4 @@ std::optional<TRegValue> TFileSettingsStore::ReadValue(std::string_view path, st
     return *value;
 }
 
-} // namespace tk
+}  // namespace tk

@@ -26,12 +26,10 @@
 #include <string>
 #include <vector>
 
-namespace tk
-{
+namespace tk {
 
-class TFileSettingsStore : public TSettingsStore
-{
-  public:
+class TFileSettingsStore : public TSettingsStore {
+public:
     static constexpr const char* ValuesFileName = "values.reg";
     static constexpr const char* TemporaryFileName = "values.reg.tmp";
 
@@ -56,7 +54,7 @@ class TFileSettingsStore : public TSettingsStore
                     std::span<const std::uint8_t> data) override;
     std::optional<TRegValue> ReadValue(std::string_view path, std::string_view name) const override;
 
-  private:
+private:
     // The names below the root of a key under "Software"; nothing for any other key.
     static std::optional<std::vector<std::string_view>> FolderNames(std::string_view path);
     // An open descriptor of the key's folder when the key exists (or was created) and grants
@@ -67,4 +65,4 @@ class TFileSettingsStore : public TSettingsStore
     std::string FRoot;
 };
 
-} // namespace tk
+}  // namespace tk

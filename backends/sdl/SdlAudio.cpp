@@ -42,7 +42,8 @@ bool TSdlAudio::Open(std::span<const std::uint8_t> waveFile, std::span<const std
         }
         TClickSound accent;
         if (!accent.Load(accentFile, DeviceRate))
-            std::fprintf(stderr, "metronome: the accented click cannot be read; the bars start with the click\n");
+            std::fprintf(stderr,
+                         "metronome: the accented click cannot be read; the bars start with the click\n");
         FEngine = std::make_unique<TClickEngine>(click.GetSamples(), BufferFrames, accent.GetSamples());
         FCounterStart = counterStart;
         FCounterFrequency = SDL_GetPerformanceFrequency();
@@ -123,7 +124,8 @@ void TSdlAudio::SayLost(const std::string& why)
     if (FSilent)
         return;
     FSilent = true;
-    std::fprintf(stderr, "metronome: no sound device (%s); the beat goes on silently and the sound is tried again\n",
+    std::fprintf(stderr,
+                 "metronome: no sound device (%s); the beat goes on silently and the sound is tried again\n",
                  why.empty() ? "none found" : why.c_str());
 }
 
@@ -175,7 +177,8 @@ void TSdlAudio::Callback(void* user, std::uint8_t* stream, int length)
     const auto tick = static_cast<std::uint32_t>(elapsed / frequency * 1000 + subSecond / frequency);
     const double fraction = static_cast<double>(subSecond % frequency) / static_cast<double>(frequency);
     auto* samples = reinterpret_cast<std::int16_t*>(stream);
-    self->FEngine->Render(std::span<std::int16_t>(samples, static_cast<std::size_t>(length) / 2), tick, fraction);
+    self->FEngine->Render(std::span<std::int16_t>(samples, static_cast<std::size_t>(length) / 2), tick,
+                          fraction);
 }
 
 }  // namespace tk

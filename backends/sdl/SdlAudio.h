@@ -57,8 +57,8 @@ private:
     std::unique_ptr<TClickEngine> FEngine;
     std::uint32_t FDevice = 0;
     bool FSubsystem = false;
-    bool FSilent = false;          // the line that says so has been written
-    std::string FDriver;           // the driver that opened the last device
+    bool FSilent = false;  // the line that says so has been written
+    std::string FDriver;   // the driver that opened the last device
     std::uint32_t FLastTry = 0;
     // The clock as the audio thread reads it: the performance counter from the same start as the
     // millisecond clock, fixed before the device starts.

@@ -46,13 +46,13 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/Exception.h"
-#include "toolkit/core/Types.h"
+#include "backends/posix/FileSettingsStore.h"
+#include "backends/sdl/SdlAudio.h"
 #include "toolkit/backend/Backend.h"
 #include "toolkit/backend/DisplayScale.h"
-#include "backends/posix/FileSettingsStore.h"
+#include "toolkit/core/Exception.h"
+#include "toolkit/core/Types.h"
 #include "toolkit/resources/Resources.h"
-#include "backends/sdl/SdlAudio.h"
 
 extern char** environ;
 
@@ -390,7 +390,8 @@ public:
     void SetCaption(std::string_view caption) override;
     void SetApplicationTitle(std::string_view title) override;
     void SetIcon(std::span<const std::uint32_t> argb, std::int32_t width, std::int32_t height) override;
-    void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const Rect& dirty) override;
+    void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                 const Rect& dirty) override;
     void ShowTip(std::string_view text, const std::uint32_t* pixels, const Rect& place) override;
     void HideTip() override;
     void CaptureMouse(bool capture) override;
@@ -401,7 +402,8 @@ public:
     void SetClickTrack(std::string_view name, const ClickTrack& track) override;
     void PlaySound(std::string_view name, std::uint32_t dueTick, bool onTrack) override;
     bool SoundOutputOpen() override;
-    void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters, std::string_view directory, int showCommand) override;
+    void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
+                   std::string_view directory, int showCommand) override;
     std::string ProgramFolder() override;
     tk::TSettingsStore& Settings() override;
     void SetLoopClient(LoopClient* client) override;
@@ -411,7 +413,6 @@ public:
 };
 
 }  // namespace
-
 
 void SdlBackend::Init()
 {
@@ -598,8 +599,8 @@ void PresentScaled(SDL_Surface* target, const std::uint32_t* pixels, std::int32_
                                     target->w, fill);
         if (changed.width <= 0 || changed.height <= 0)
             return;
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.scaledPixels.data(), target->w, target->h, 32,
-                                                                 target->w * 4, SDL_PIXELFORMAT_XRGB8888);
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.scaledPixels.data(), target->w, target->h,
+                                                                 32, target->w * 4, SDL_PIXELFORMAT_XRGB8888);
         if (!source)
             return;
         SDL_Rect r{changed.left, changed.top, changed.width, changed.height};
@@ -615,7 +616,8 @@ void PresentScaled(SDL_Surface* target, const std::uint32_t* pixels, std::int32_
 
 }  // namespace
 
-void SdlBackend::Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const Rect& dirty)
+void SdlBackend::Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                         const Rect& dirty)
 {
     auto& s = State();
     if (!s.window)
@@ -641,8 +643,8 @@ void SdlBackend::Present(const std::uint32_t* pixels, std::int32_t width, std::i
                         static_cast<std::size_t>(r.w) * 4);
         }
     } else {
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height,
-                                                                 32, width * 4, SDL_PIXELFORMAT_XRGB8888);
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_XRGB8888);
         if (!source)
             return;
         SDL_Rect d = r;
@@ -661,8 +663,8 @@ void PaintTip(const backend::Rect& place)
     SDL_Surface* target = SDL_GetWindowSurface(s.tip);
     if (!target)
         return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.tipPixels.data(), place.width, place.height, 32,
-                                                             place.width * 4, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.tipPixels.data(), place.width, place.height,
+                                                             32, place.width * 4, SDL_PIXELFORMAT_XRGB8888);
     if (!source)
         return;
     SDL_BlitSurface(source, nullptr, target, nullptr);
@@ -680,8 +682,8 @@ void SdlBackend::ShowTip(std::string_view, const std::uint32_t* pixels, const Re
     // The tip is shown at the window's scale, beside the pointer on the native screen.
     const Rect place = s.scale.ToNative(logical);
     if (s.scale.IsIdentity())
-        s.tipPixels.assign(pixels,
-                           pixels + static_cast<std::size_t>(place.width) * static_cast<std::size_t>(place.height));
+        s.tipPixels.assign(pixels, pixels + static_cast<std::size_t>(place.width) *
+                                                static_cast<std::size_t>(place.height));
     else
         s.tipPixels = s.scale.Enlarge(pixels, logical.width, logical.height);
     if (!s.tip) {
@@ -984,8 +986,8 @@ bool SdlBackend::SoundOutputOpen()
     return State().audio.GetOpen();
 }
 
-void SdlBackend::ShellOpen(std::string_view operation, std::string_view file, std::string_view, std::string_view directory,
-               int)
+void SdlBackend::ShellOpen(std::string_view operation, std::string_view file, std::string_view,
+                           std::string_view directory, int)
 {
     // Only opening is asked for; the file goes to xdg-open as one argument, never through a shell.
     if (operation != "open" || file.empty() || !directory.empty())
@@ -1038,7 +1040,8 @@ void SdlBackend::SetWindowMinimumClientSize(std::int32_t width, std::int32_t hei
     auto& s = State();
     if (!s.window)
         return;
-    SDL_SetWindowMinimumSize(s.window, std::max(s.scale.ToNative(width), 1), std::max(s.scale.ToNative(height), 1));
+    SDL_SetWindowMinimumSize(s.window, std::max(s.scale.ToNative(width), 1),
+                             std::max(s.scale.ToNative(height), 1));
     ApplyResizeIncrements();
 }
 

@@ -53,13 +53,14 @@ bool TWin32Audio::OpenDevice()
     if (!FEvent)
         return false;
     HWAVEOUT device = nullptr;
-    const MMRESULT opened = waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(FEvent), 0,
-                                        CALLBACK_EVENT);
+    const MMRESULT opened =
+        waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(FEvent), 0, CALLBACK_EVENT);
     if (opened != MMSYSERR_NOERROR) {
         CloseHandle(FEvent);
         FEvent = nullptr;
         if (!FSilent) {
-            std::fprintf(stderr, "metronome: no sound device (waveOut error %u); the clicks are played as before\n",
+            std::fprintf(stderr,
+                         "metronome: no sound device (waveOut error %u); the clicks are played as before\n",
                          static_cast<unsigned>(opened));
             FSilent = true;
         }
@@ -70,7 +71,8 @@ bool TWin32Audio::OpenDevice()
     for (int i = 0; i < BufferCount; ++i) {
         WAVEHDR& header = FHeaders[static_cast<std::size_t>(i)];
         header = WAVEHDR{};
-        header.lpData = reinterpret_cast<LPSTR>(FSamples.data() + static_cast<std::ptrdiff_t>(i) * BufferFrames);
+        header.lpData =
+            reinterpret_cast<LPSTR>(FSamples.data() + static_cast<std::ptrdiff_t>(i) * BufferFrames);
         header.dwBufferLength = BufferFrames * 2;
         waveOutPrepareHeader(FDevice, &header, sizeof header);
     }

@@ -60,7 +60,7 @@ private:
 
     std::unique_ptr<TClickEngine> FEngine;
     HWAVEOUT FDevice = nullptr;
-    HANDLE FEvent = nullptr;   // set by the device whenever it returns a buffer
+    HANDLE FEvent = nullptr;  // set by the device whenever it returns a buffer
     HANDLE FThread = nullptr;
     // One block of samples for all buffers, and the headers that point into it.
     std::vector<std::int16_t> FSamples;

@@ -37,10 +37,6 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/core/Exception.h"
-#include "toolkit/backend/Backend.h"
-#include "toolkit/backend/DisplayScale.h"
-#include "toolkit/resources/Resources.h"
 #include "backends/win32/Win32Api.h"
 #include "backends/win32/Win32Audio.h"
 #include "backends/win32/Win32MessageTranslator.h"
@@ -48,6 +44,10 @@
 #include "backends/win32/Win32Surface.h"
 #include "backends/win32/Win32Text.h"
 #include "backends/win32/Win32TipWindow.h"
+#include "toolkit/backend/Backend.h"
+#include "toolkit/backend/DisplayScale.h"
+#include "toolkit/core/Exception.h"
+#include "toolkit/resources/Resources.h"
 
 namespace {
 
@@ -216,7 +216,8 @@ template <typename Function>
 Function UserCall(const char* name)
 {
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name))) : nullptr;
+    return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+                  : nullptr;
 }
 
 // Declares the process aware of each monitor's DPI: per-monitor v2 (Windows 10 1703), else per
@@ -232,8 +233,8 @@ void DeclareDpiAwareness()
     }
     if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
         using SetAwareness = HRESULT(WINAPI*)(int);
-        const auto setAwareness =
-            reinterpret_cast<SetAwareness>(reinterpret_cast<void*>(GetProcAddress(shcore, "SetProcessDpiAwareness")));
+        const auto setAwareness = reinterpret_cast<SetAwareness>(
+            reinterpret_cast<void*>(GetProcAddress(shcore, "SetProcessDpiAwareness")));
         // PROCESS_PER_MONITOR_DPI_AWARE; shcore stays loaded for the process, as the setting does.
         if (setAwareness && SUCCEEDED(setAwareness(2)))
             return;
@@ -372,7 +373,8 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         [[fallthrough]];
     default: {
         backend::Event e;
-        if (hwnd == s.window && tk::TWin32MessageTranslator::Translate(message, wParam, lParam, IsIconic(hwnd), e)) {
+        if (hwnd == s.window &&
+            tk::TWin32MessageTranslator::Translate(message, wParam, lParam, IsIconic(hwnd), e)) {
             QueueEvent(s.scale.IsIdentity() ? e : s.scale.ToLogical(e));
             // Closing is the form's decision: the window stays until the form destroys it.
             if (message == WM_CLOSE)
@@ -501,7 +503,8 @@ public:
     void SetCaption(std::string_view caption) override;
     void SetApplicationTitle(std::string_view title) override;
     void SetIcon(std::span<const std::uint32_t> argb, std::int32_t width, std::int32_t height) override;
-    void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const Rect& dirty) override;
+    void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                 const Rect& dirty) override;
     void ShowTip(std::string_view text, const std::uint32_t* pixels, const Rect& place) override;
     void HideTip() override;
     void CaptureMouse(bool capture) override;
@@ -512,7 +515,8 @@ public:
     void SetClickTrack(std::string_view name, const ClickTrack& track) override;
     void PlaySound(std::string_view name, std::uint32_t dueTick, bool onTrack) override;
     bool SoundOutputOpen() override;
-    void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters, std::string_view directory, int showCommand) override;
+    void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
+                   std::string_view directory, int showCommand) override;
     std::string ProgramFolder() override;
     tk::TSettingsStore& Settings() override;
     void SetLoopClient(LoopClient* client) override;
@@ -522,7 +526,6 @@ public:
 };
 
 }  // namespace
-
 
 void Win32Backend::Init()
 {
@@ -547,10 +550,10 @@ void Win32Backend::Init()
     s.events.reserve(EventCapacity);
     s.initialised = true;
     // The application's window has no size: it only carries the taskbar entry and its title.
-    s.applicationWindow = CreateWindowExW(0, ApplicationClass, L"",
-                                          WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                                          GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                                          nullptr, nullptr, s.instance, nullptr);
+    s.applicationWindow = CreateWindowExW(
+        0, ApplicationClass, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
+        s.instance, nullptr);
     if (!s.applicationWindow)
         throw tk::Exception("Cannot create the application window");
     // Without a device each click is played by PlaySoundA as its beat asks for it.
@@ -712,7 +715,8 @@ void Win32Backend::SetIcon(std::span<const std::uint32_t> argb, std::int32_t wid
     s.icon = icon;
 }
 
-void Win32Backend::Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const Rect& dirty)
+void Win32Backend::Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                           const Rect& dirty)
 {
     auto& s = State();
     const RECT changed = s.surface.Update(pixels, width, height, dirty, s.scale);
@@ -835,15 +839,15 @@ bool Win32Backend::SoundOutputOpen()
 }
 
 void Win32Backend::ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
-               std::string_view directory, int showCommand)
+                             std::string_view directory, int showCommand)
 {
     // A NUL inside a name would make Windows open some other, shorter name.
     for (std::string_view part : {operation, file, parameters, directory})
         if (part.find('\0') != std::string_view::npos)
             return;
     const std::string op(operation), f(file), p(parameters), d(directory);
-    ShellExecuteA(State().window, op.empty() ? nullptr : op.c_str(), f.c_str(), p.empty() ? nullptr : p.c_str(),
-                  d.empty() ? nullptr : d.c_str(), showCommand);
+    ShellExecuteA(State().window, op.empty() ? nullptr : op.c_str(), f.c_str(),
+                  p.empty() ? nullptr : p.c_str(), d.empty() ? nullptr : d.c_str(), showCommand);
 }
 
 std::string Win32Backend::ProgramFolder()

@@ -8,12 +8,14 @@ namespace {
 // above the window has negative coordinates, as has a window moved partly off the screen.
 std::int32_t LowSigned(LPARAM lParam)
 {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uintptr_t>(lParam) & 0xFFFFu));
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(static_cast<std::uintptr_t>(lParam) & 0xFFFFu));
 }
 
 std::int32_t HighSigned(LPARAM lParam)
 {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>((static_cast<std::uintptr_t>(lParam) >> 16) & 0xFFFFu));
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>((static_cast<std::uintptr_t>(lParam) >> 16) & 0xFFFFu));
 }
 
 std::int32_t LowUnsigned(LPARAM lParam)
@@ -26,7 +28,8 @@ std::int32_t HighUnsigned(LPARAM lParam)
     return static_cast<std::int32_t>((static_cast<std::uintptr_t>(lParam) >> 16) & 0xFFFFu);
 }
 
-void Mouse(backend::Event& out, backend::Event::Kind kind, backend::Button button, WPARAM wParam, LPARAM lParam)
+void Mouse(backend::Event& out, backend::Event::Kind kind, backend::Button button, WPARAM wParam,
+           LPARAM lParam)
 {
     out.kind = kind;
     out.button = button;

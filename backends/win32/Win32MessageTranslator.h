@@ -1,15 +1,14 @@
 #pragma once
 // Turns the main window's messages into the backend's events: the mouse buttons and moves, the
-// keys that go down, the user's moves and resizes of the window, and the request to close it. Kept apart from the window
-// procedure so that the translation can be tested without a window.
+// keys that go down, the user's moves and resizes of the window, and the request to close it. Kept apart from
+// the window procedure so that the translation can be tested without a window.
 
-#include "toolkit/backend/Backend.h"
 #include "backends/win32/Win32Api.h"
+#include "toolkit/backend/Backend.h"
 
 namespace tk {
 
-class TWin32MessageTranslator
-{
+class TWin32MessageTranslator {
 public:
     // The shift-state bits of the toolkit's mouse events.
     static constexpr std::uint32_t ShiftKey = 1u << 0;

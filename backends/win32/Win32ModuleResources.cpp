@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "toolkit/core/NameCase.h"
 #include "backends/win32/Win32Api.h"
+#include "toolkit/core/NameCase.h"
 
 namespace tk {
 
@@ -43,7 +43,8 @@ constexpr std::size_t FileEntrySize = 16;
 
 TWin32ModuleResources::TWin32ModuleResources(void* module) : FModule(module) {}
 
-std::optional<std::span<const std::uint8_t>> TWin32ModuleResources::Raw(const char* name, const char* type) const
+std::optional<std::span<const std::uint8_t>> TWin32ModuleResources::Raw(const char* name,
+                                                                        const char* type) const
 {
     const auto module = static_cast<HMODULE>(FModule);
     HRSRC found = FindResourceA(module, name, type);
@@ -58,7 +59,7 @@ std::optional<std::span<const std::uint8_t>> TWin32ModuleResources::Raw(const ch
 }
 
 std::optional<std::vector<std::uint8_t>> TWin32ModuleResources::ReadFile(std::string_view name,
-                                                                          std::string_view type) const
+                                                                         std::string_view type) const
 {
     const std::string resourceName(name);
     if (resourceName.empty() || resourceName.find('\0') != std::string::npos)
@@ -85,7 +86,8 @@ std::optional<std::vector<std::uint8_t>> TWin32ModuleResources::ReadFile(std::st
     return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
-std::optional<std::vector<std::uint8_t>> TWin32ModuleResources::BitmapFileFromDib(std::span<const std::uint8_t> dib)
+std::optional<std::vector<std::uint8_t>>
+TWin32ModuleResources::BitmapFileFromDib(std::span<const std::uint8_t> dib)
 {
     if (dib.size() < CoreHeaderSize)
         return std::nullopt;
@@ -123,8 +125,8 @@ std::optional<std::vector<std::uint8_t>> TWin32ModuleResources::BitmapFileFromDi
     return file;
 }
 
-std::optional<std::vector<std::uint8_t>> TWin32ModuleResources::IconFileFromGroup(std::span<const std::uint8_t> group,
-                                                                                  const TImageLookup& image)
+std::optional<std::vector<std::uint8_t>>
+TWin32ModuleResources::IconFileFromGroup(std::span<const std::uint8_t> group, const TImageLookup& image)
 {
     if (group.size() < GroupHeaderSize || U16(group, 0) != 0 || U16(group, 2) != 1)
         return std::nullopt;
@@ -134,7 +136,8 @@ std::optional<std::vector<std::uint8_t>> TWin32ModuleResources::IconFileFromGrou
     std::vector<std::span<const std::uint8_t>> images;
     std::uint64_t total = GroupHeaderSize + count * FileEntrySize;
     for (std::size_t i = 0; i < count; ++i) {
-        const auto found = image(static_cast<std::uint16_t>(U16(group, GroupHeaderSize + i * GroupEntrySize + 12)));
+        const auto found =
+            image(static_cast<std::uint16_t>(U16(group, GroupHeaderSize + i * GroupEntrySize + 12)));
         if (!found)
             return std::nullopt;
         images.push_back(*found);

@@ -14,8 +14,7 @@
 
 namespace tk {
 
-class TWin32ModuleResources
-{
+class TWin32ModuleResources {
 public:
     // `module` is the module's handle (an HMODULE): the program's own, or a file loaded as data.
     explicit TWin32ModuleResources(void* module);

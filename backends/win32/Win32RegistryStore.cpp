@@ -11,8 +11,7 @@ namespace tk {
 namespace {
 
 // An open registry key that is closed when it goes out of scope.
-class TOpenKey
-{
+class TOpenKey {
 public:
     TOpenKey() = default;
     TOpenKey(const TOpenKey&) = delete;
@@ -69,8 +68,8 @@ bool TWin32RegistryStore::CreateKey(std::string_view path)
     // Creates every missing key on the way; an existing key is opened, and must grant full
     // access like any other.
     TOpenKey key;
-    return RegCreateKeyExW(HKEY_CURRENT_USER, full->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                           nullptr, key.Out(), nullptr) == ERROR_SUCCESS;
+    return RegCreateKeyExW(HKEY_CURRENT_USER, full->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                           KEY_ALL_ACCESS, nullptr, key.Out(), nullptr) == ERROR_SUCCESS;
 }
 
 bool TWin32RegistryStore::DeleteKey(std::string_view path)
@@ -101,7 +100,8 @@ std::optional<std::vector<std::string>> TWin32RegistryStore::GetKeyNames(std::st
     wchar_t name[MaxKeyNameLength + 1];
     for (DWORD index = 0;; ++index) {
         DWORD length = MaxKeyNameLength + 1;
-        const LONG result = RegEnumKeyExW(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        const LONG result =
+            RegEnumKeyExW(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
         if (result == ERROR_NO_MORE_ITEMS)
             break;
         // A listing that failed part way must not pass for a complete one.
@@ -109,7 +109,8 @@ std::optional<std::vector<std::string>> TWin32RegistryStore::GetKeyNames(std::st
             return std::nullopt;
         names.push_back(TWin32Text::Narrow(std::wstring_view(name, length)));
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return NameLess(a, b); });
     return names;
 }
 
@@ -125,8 +126,8 @@ bool TWin32RegistryStore::WriteValue(std::string_view path, std::string_view nam
     if (!full || !wideName || !OpenFull(*full, key))
         return false;
     const DWORD regType = type == TRegDataType::rdInteger ? REG_DWORD : REG_BINARY;
-    return RegSetValueExW(key.Get(), wideName->c_str(), 0, regType, data.data(), static_cast<DWORD>(data.size())) ==
-           ERROR_SUCCESS;
+    return RegSetValueExW(key.Get(), wideName->c_str(), 0, regType, data.data(),
+                          static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
 }
 
 std::optional<TRegValue> TWin32RegistryStore::ReadValue(std::string_view path, std::string_view name) const

@@ -15,8 +15,7 @@
 
 namespace tk {
 
-class TWin32RegistryStore : public TSettingsStore
-{
+class TWin32RegistryStore : public TSettingsStore {
 public:
     // All paths are taken below `base`, itself a key path under HKEY_CURRENT_USER; the program
     // uses HKEY_CURRENT_USER itself (an empty base), the tests a key of their own. An unusable

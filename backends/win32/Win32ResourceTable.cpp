@@ -1,7 +1,7 @@
 // The resource table of the Windows program. The program carries its pictures, its click and its
-// icon as Windows resources compiled from assets/metronome.rc, so the table that the program's entry installs is filled from the program's own module, in
-// place of the table of embedded files that the other builds link. The entries are generated from the .rc
-// file, so the two cannot disagree.
+// icon as Windows resources compiled from assets/metronome.rc, so the table that the program's entry installs
+// is filled from the program's own module, in place of the table of embedded files that the other builds
+// link. The entries are generated from the .rc file, so the two cannot disagree.
 
 #include <list>
 #include <vector>

@@ -92,8 +92,8 @@ RECT TWin32Surface::Update(const std::uint32_t* pixels, std::int32_t width, std:
     GdiFlush();
     const std::size_t rowBytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
     for (std::int64_t y = top; y < bottom; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(left);
+        const std::size_t at =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(left);
         std::memcpy(FBits + at, pixels + at, rowBytes);
     }
     changed = RECT{LONG(left), LONG(top), LONG(right), LONG(bottom)};
@@ -129,8 +129,8 @@ bool TWin32Surface::Draw(HDC dc, const RECT& area) const
 {
     if (!FDC)
         return false;
-    return BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, FDC, area.left, area.top,
-                  SRCCOPY) != FALSE;
+    return BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, FDC, area.left,
+                  area.top, SRCCOPY) != FALSE;
 }
 
 std::uint32_t TWin32Surface::PixelAt(std::int32_t x, std::int32_t y) const

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "backends/win32/Win32Api.h"
 #include "toolkit/backend/Backend.h"
 #include "toolkit/backend/DisplayScale.h"
-#include "backends/win32/Win32Api.h"
 
 namespace tk {
 
@@ -16,8 +16,7 @@ namespace tk {
 // its pixels at `*bits`. Returns nullptr, and leaves `*bits` null, when it cannot be made.
 HBITMAP CreateTopDownDib32(std::int32_t width, std::int32_t height, void** bits);
 
-class TWin32Surface
-{
+class TWin32Surface {
 public:
     TWin32Surface() = default;
     TWin32Surface(const TWin32Surface&) = delete;
@@ -27,11 +26,12 @@ public:
     // Takes the `dirty` part of `pixels` (0x00RRGGBB, top-down, `width` a row). A surface of
     // another size is taken whole, since the bitmap behind it is new. Returns the rectangle that
     // changed, clipped to the surface; empty when nothing changed or the size is unusable.
-    RECT Update(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const backend::Rect& dirty);
+    RECT Update(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                const backend::Rect& dirty);
     // The same at a high-DPI scale: the bitmap is the surface enlarged `scale` times, every pixel
     // a block of scale x scale, and the rectangle returned is in its (native) pixels.
-    RECT Update(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const backend::Rect& dirty,
-                const backend::DisplayScale& scale);
+    RECT Update(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                const backend::Rect& dirty, const backend::DisplayScale& scale);
 
     // Copies `area` of the surface onto `dc` at the same place; false when there is no surface.
     bool Draw(HDC dc, const RECT& area) const;

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "toolkit/settings/SettingsStore.h"
 #include "backends/win32/Win32Api.h"
+#include "toolkit/settings/SettingsStore.h"
 
 namespace tk {
 

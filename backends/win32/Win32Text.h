@@ -9,8 +9,7 @@
 
 namespace tk {
 
-class TWin32Text
-{
+class TWin32Text {
 public:
     // UTF-8 to UTF-16; nothing when the text is not well-formed UTF-8 or holds a NUL.
     static std::optional<std::wstring> Widen(std::string_view text);

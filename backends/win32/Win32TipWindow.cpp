@@ -40,7 +40,8 @@ LRESULT CALLBACK TWin32TipWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, L
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void TWin32TipWindow::Show(HINSTANCE instance, HWND owner, const std::uint32_t* pixels, const backend::Rect& place)
+void TWin32TipWindow::Show(HINSTANCE instance, HWND owner, const std::uint32_t* pixels,
+                           const backend::Rect& place)
 {
     if (!FWindow) {
         FInstance = instance;
@@ -55,8 +56,9 @@ void TWin32TipWindow::Show(HINSTANCE instance, HWND owner, const std::uint32_t* 
             if (!FClassRegistered)
                 return;
         }
-        FWindow = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, TipClass, L"", WS_POPUP,
-                                  place.left, place.top, place.width, place.height, owner, nullptr, instance, nullptr);
+        FWindow = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, TipClass, L"",
+                                  WS_POPUP, place.left, place.top, place.width, place.height, owner, nullptr,
+                                  instance, nullptr);
         if (!FWindow)
             return;
         SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

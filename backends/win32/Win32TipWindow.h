@@ -4,14 +4,13 @@
 
 #include <cstdint>
 
-#include "toolkit/backend/Backend.h"
 #include "backends/win32/Win32Api.h"
 #include "backends/win32/Win32Surface.h"
+#include "toolkit/backend/Backend.h"
 
 namespace tk {
 
-class TWin32TipWindow
-{
+class TWin32TipWindow {
 public:
     TWin32TipWindow() = default;
     TWin32TipWindow(const TWin32TipWindow&) = delete;

@@ -86,9 +86,9 @@ TEST_F(ButtonHintsTest, TheSoundButtonsHintSaysWhenNoSoundDeviceIsOpen)
 TEST_F(ButtonHintsTest, TheStartStopHintNamesTheBeatsABarFromTwoOn)
 {
     TFormTempa& f = *FormTempa;
-    for (const auto& [beats, text] : {std::pair{4, "Start/Stop (Space) - 4 beats a bar"},
-                                      std::pair{1, "Start/Stop (Space)"},
-                                      std::pair{12, "Start/Stop (Space) - 12 beats a bar"}}) {
+    for (const auto& [beats, text] :
+         {std::pair{4, "Start/Stop (Space) - 4 beats a bar"}, std::pair{1, "Start/Stop (Space)"},
+          std::pair{12, "Start/Stop (Space) - 12 beats a bar"}}) {
         f.Tempa->SetBeatsPerBar(beats);
         HoverOver(*f.Tempa);
         HoverOver(*f.SpeedButtonStart);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "toolkit/controls/HintWindow.h"
 #include "tests/app/FormTempaFixture.h"
+#include "toolkit/controls/HintWindow.h"
 
 class DragTipTest : public FormTempaTest {
 protected:

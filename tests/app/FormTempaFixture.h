@@ -12,8 +12,8 @@
 
 #include "app/TFormTempa.h"
 #include "backends/headless/HeadlessDriver.h"
-#include "toolkit/settings/MemorySettingsStore.h"
 #include "tests/support/TestApp.h"
+#include "toolkit/settings/MemorySettingsStore.h"
 
 class FormTempaTest : public HeadlessTest {
 public:

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/controls/HintWindow.h"
 #include "tests/app/FormTempaFixture.h"
+#include "toolkit/controls/HintWindow.h"
 
 namespace {
 
 constexpr std::uint32_t Face = 0xC0C0C0;
 
-} // namespace
+}  // namespace
 
 class HighDpiTest : public FormTempaTest {
 protected:
@@ -192,7 +192,7 @@ TEST_F(HighDpiTest, TheRememberedPlacementIsInTheProgramsPixels)
     TFormTempa& f = Create();
     f.Show();
     headless::Pump();
-    NativeClick(2 * 91, 2 * 422); // remember the settings
+    NativeClick(2 * 91, 2 * 422);  // remember the settings
     ASSERT_TRUE(f.RememberSettings());
     // The user moves the window: its client area's native corner to (601, 301).
     backend::Event moved;

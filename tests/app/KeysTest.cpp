@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "toolkit/core/Types.h"
 #include "tests/app/FormTempaFixture.h"
+#include "toolkit/core/Types.h"
 
 namespace {
 
 struct StepCase {
     const char* name;
-    float before;         // the tempo set first; the titles show it truncated
+    float before;  // the tempo set first; the titles show it truncated
     tk::TKey key;
-    std::int32_t shown;   // the tempo the titles show after the key
+    std::int32_t shown;      // the tempo the titles show after the key
     std::uint32_t interval;  // the beat interval after the key, in ms
 };
 
@@ -70,9 +70,13 @@ protected:
     static State Take()
     {
         const TFormTempa& f = *FormTempa;
-        return State{f.Tempa->GetBeat(),        f.Tempa->GetSoundOfImpact(),      f.Tempa->GetRunTempa(),
-                     f.SpeedButtonSound->GetDown(), f.SpeedBlic->GetDown(),
-                     f.Tempa->TimerBlik()->GetEnabled(), f.SpeedButtonStart->GetCaption()};
+        return State{f.Tempa->GetBeat(),
+                     f.Tempa->GetSoundOfImpact(),
+                     f.Tempa->GetRunTempa(),
+                     f.SpeedButtonSound->GetDown(),
+                     f.SpeedBlic->GetDown(),
+                     f.Tempa->TimerBlik()->GetEnabled(),
+                     f.SpeedButtonStart->GetCaption()};
     }
     static void Enter(bool beat, bool sound, bool swing)
     {
@@ -193,9 +197,9 @@ TEST_F(KeysTest, KeysDoNothingWhileAMouseButtonHoldsThePendulumAndOtherKeysNever
     headless::MouseDown(o.x + 10, o.y + 10);
     headless::Pump();
     ASSERT_TRUE(f.Tempa->Dragging());
-    for (const tk::TKey key : {tk::vkUp, tk::vkDown, tk::vkPrior, tk::vkNext, tk::vkSpace, tk::vkF1,
-                               static_cast<tk::TKey>('T'), static_cast<tk::TKey>('4'), static_cast<tk::TKey>('B'),
-                               tk::vkOemMinus, tk::vkSubtract})
+    for (const tk::TKey key :
+         {tk::vkUp, tk::vkDown, tk::vkPrior, tk::vkNext, tk::vkSpace, tk::vkF1, static_cast<tk::TKey>('T'),
+          static_cast<tk::TKey>('4'), static_cast<tk::TKey>('B'), tk::vkOemMinus, tk::vkSubtract})
         Press(key);
     EXPECT_EQ(f.GetCaption(), "60/min");
     EXPECT_EQ(f.Tempa->GetBeatsPerBar(), 1);
@@ -210,7 +214,8 @@ TEST_F(KeysTest, KeysDoNothingWhileAMouseButtonHoldsThePendulumAndOtherKeysNever
     EXPECT_TRUE(f.Tempa->GetBeat());
 
     const State before = Take();
-    for (const tk::TKey key : {tk::vkLeft, tk::vkRight, static_cast<tk::TKey>('A'), static_cast<tk::TKey>('Q')})
+    for (const tk::TKey key :
+         {tk::vkLeft, tk::vkRight, static_cast<tk::TKey>('A'), static_cast<tk::TKey>('Q')})
         Press(key);
     EXPECT_TRUE(Take() == before);
     EXPECT_EQ(f.Tempa->GetBeatsPerBar(), 1);
@@ -240,10 +245,17 @@ TEST_F(KeysTest, DigitsSetTheBeatsABarZeroSetsTenAndBStepsRoundToTwelveAndOne)
         const char* Tip;
     };
     const TCase cases[] = {
-        {'4', 4, "4 beats a bar"},     {'9', 9, "9 beats a bar"},          {'0', 10, "10 beats a bar"},
-        {'B', 11, "11 beats a bar"},   {'B', 12, "12 beats a bar"},        {'B', 1, "1 beat a bar"},
-        {'B', 2, "2 beats a bar"},     {tk::vkNumpad0 + 3, 3, "3 beats a bar"}, {tk::vkNumpad0, 10, "10 beats a bar"},
-        {'1', 1, "1 beat a bar"},      {'7', 7, "7 beats a bar"},
+        {'4', 4, "4 beats a bar"},
+        {'9', 9, "9 beats a bar"},
+        {'0', 10, "10 beats a bar"},
+        {'B', 11, "11 beats a bar"},
+        {'B', 12, "12 beats a bar"},
+        {'B', 1, "1 beat a bar"},
+        {'B', 2, "2 beats a bar"},
+        {tk::vkNumpad0 + 3, 3, "3 beats a bar"},
+        {tk::vkNumpad0, 10, "10 beats a bar"},
+        {'1', 1, "1 beat a bar"},
+        {'7', 7, "7 beats a bar"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Tip);
@@ -288,8 +300,8 @@ TEST_F(KeysTest, PlusAndMinusStepTheVolumeByTenWithinZeroTo100WithAShortTip)
         std::int32_t Volume;
     };
     const TCase cases[] = {
-        {tk::vkOemPlus, false, 100},   {tk::vkOemMinus, false, 90}, {tk::vkSubtract, false, 80},
-        {tk::vkOemMinus, true, 70},    {tk::vkAdd, false, 80},      {tk::vkOemPlus, true, 90},
+        {tk::vkOemPlus, false, 100}, {tk::vkOemMinus, false, 90}, {tk::vkSubtract, false, 80},
+        {tk::vkOemMinus, true, 70},  {tk::vkAdd, false, 80},      {tk::vkOemPlus, true, 90},
     };
     for (const TCase& c : cases) {
         Press(c.Key, c.Repeat);

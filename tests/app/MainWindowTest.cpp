@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "toolkit/controls/Form.h"
 #include "tests/app/FormTempaFixture.h"
+#include "toolkit/controls/Form.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void ExpectBounds(const tk::TControl& c, const BoundsCase& b)
     EXPECT_EQ(c.GetHeight(), b.height);
 }
 
-} // namespace
+}  // namespace
 
 class MainWindowTest : public FormTempaTest {
 protected:
@@ -130,8 +130,8 @@ TEST_F(WeightDragTest, TitlesChangeOnlyAtTheReleaseOfADragThatCaughtTheWeight)
 {
     TFormTempa& f = *FormTempa;
     headless::MouseDown(PivotX, 300);
-    headless::MouseMove(PivotX, 70);  // ten rows below the weight's upper edge: caught
-    headless::MouseMove(PivotX, 170); // a hundred rows further: tempo 160
+    headless::MouseMove(PivotX, 70);   // ten rows below the weight's upper edge: caught
+    headless::MouseMove(PivotX, 170);  // a hundred rows further: tempo 160
     headless::Pump();
     ASSERT_TRUE(f.Tempa->WeightGrabbed());
     EXPECT_FLOAT_EQ(f.Tempa->GetFrequency(), 160.0f);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/settings/Registry.h"
 #include "tests/app/FormTempaFixture.h"
+#include "toolkit/settings/Registry.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void PutAll(const Stored& s, const std::string& skip = "")
             PutDword(name, v);
 }
 
-} // namespace
+}  // namespace
 
 class SettingsTest : public FormTempaTest {
 protected:
@@ -585,8 +585,8 @@ TEST_F(SettingsTest, TheBeatsABarAndTheVolumeReadAsDefaultsFromOldKeysAndAreClam
 {
     struct TCase {
         const char* Name;
-        std::optional<std::int32_t> Beats, Volume; // stored as DWORDs; nothing: not stored
-        bool BinaryBeats;                          // the beats a bar stored as binary instead
+        std::optional<std::int32_t> Beats, Volume;  // stored as DWORDs; nothing: not stored
+        bool BinaryBeats;                           // the beats a bar stored as binary instead
         std::int32_t SeenBeats, SeenVolume;
     };
     const TCase cases[] = {

@@ -11,8 +11,8 @@ namespace {
 
 struct TapSeries {
     const char* name;
-    std::vector<std::int32_t> taps;      // millisecond-clock readings
-    std::vector<std::int32_t> tempos;    // what each tap returns; 0: no tempo
+    std::vector<std::int32_t> taps;    // millisecond-clock readings
+    std::vector<std::int32_t> tempos;  // what each tap returns; 0: no tempo
 };
 
 const TapSeries TapTable[] = {

@@ -17,7 +17,7 @@ struct ClickCase {
     Flags before;
     Button button;
     Flags after;
-    const char* caption; // null where the handler leaves the caption as it was
+    const char* caption;  // null where the handler leaves the caption as it was
 };
 
 constexpr bool P = true;
@@ -49,7 +49,7 @@ std::string Describe(const ClickCase& c)
     return f(c.before) + " " + names[static_cast<int>(c.button)] + " click";
 }
 
-} // namespace
+}  // namespace
 
 class TransportButtonsTest : public FormTempaTest {
 protected:

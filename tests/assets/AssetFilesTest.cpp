@@ -11,8 +11,8 @@
 
 #include "toolkit/formats/BmpReader.h"
 #include "toolkit/formats/IconReader.h"
-#include "toolkit/resources/Resources.h"
 #include "toolkit/formats/WaveReader.h"
+#include "toolkit/resources/Resources.h"
 
 namespace {
 
@@ -165,10 +165,14 @@ TEST(AssetFiles, EmbeddedBytesAreTheCommittedFiles)
         const char* Type;
     };
     const TCase cases[] = {
-        {"SHKALA.bmp", "SHKALA", "BITMAP"},         {"PODSTAVKA.bmp", "PODSTAVKA", "BITMAP"},
-        {"KLIC5.wav", "KLIC5", "WAVE"},             {"MAINICON.ico", "MAINICON", "ICON"},
-        {"GLYPH_SOUND.bmp", "GLYPH_SOUND", "BITMAP"}, {"GLYPH_BLIC.bmp", "GLYPH_BLIC", "BITMAP"},
-        {"GLYPH_SAVE.bmp", "GLYPH_SAVE", "BITMAP"},   {"GLYPH_HELP.bmp", "GLYPH_HELP", "BITMAP"},
+        {"SHKALA.bmp", "SHKALA", "BITMAP"},
+        {"PODSTAVKA.bmp", "PODSTAVKA", "BITMAP"},
+        {"KLIC5.wav", "KLIC5", "WAVE"},
+        {"MAINICON.ico", "MAINICON", "ICON"},
+        {"GLYPH_SOUND.bmp", "GLYPH_SOUND", "BITMAP"},
+        {"GLYPH_BLIC.bmp", "GLYPH_BLIC", "BITMAP"},
+        {"GLYPH_SAVE.bmp", "GLYPH_SAVE", "BITMAP"},
+        {"GLYPH_HELP.bmp", "GLYPH_HELP", "BITMAP"},
         {"KLIC5A.wav", "KLIC5A", "WAVE"},
     };
     for (const TCase& c : cases) {

@@ -79,7 +79,8 @@ TEST_F(Base, GreyBandTenToTwelveWideFollowsTheOutlineAroundASilverFace)
         int X, Y, Dx, Dy;
     };
     // From the outside inwards: the light edge, then the band, then the silver face.
-    for (const TProbe& p : {TProbe{"top", 56, 0, 0, 1}, TProbe{"left", 0, 44, 1, 0}, TProbe{"right", 112, 44, -1, 0}}) {
+    for (const TProbe& p :
+         {TProbe{"top", 56, 0, 0, 1}, TProbe{"left", 0, 44, 1, 0}, TProbe{"right", 112, 44, -1, 0}}) {
         int x = p.X, y = p.Y, edge = 0;
         while (At(x, y) != kGrey && edge < 3) {
             x += p.Dx;

@@ -20,7 +20,8 @@ protected:
     // The RMS deviation from 128 over the samples of milliseconds [from, to).
     double Rms(double fromMs, double toMs) const
     {
-        const std::size_t a = std::size_t(fromMs * 22.05), b = std::min<std::size_t>(std::size_t(toMs * 22.05), 245);
+        const std::size_t a = std::size_t(fromMs * 22.05),
+                          b = std::min<std::size_t>(std::size_t(toMs * 22.05), 245);
         double sum = 0;
         for (std::size_t i = a; i < b; ++i)
             sum += double(Deviation(i)) * Deviation(i);
@@ -47,8 +48,8 @@ TEST_F(Click, RmsOfEachMillisecondFollowsTheEnvelope)
         double From, To, Rms;
     };
     // The described envelope; each millisecond within about a tenth of its value.
-    const TCase cases[] = {{0, 1, 97}, {1, 2, 97}, {2, 3, 80}, {3, 4, 58}, {4, 5, 30},  {5, 6, 30},
-                           {7, 8, 46}, {9, 10, 23}, {10, 11.11, 16}};
+    const TCase cases[] = {{0, 1, 97}, {1, 2, 97}, {2, 3, 80},  {3, 4, 58},     {4, 5, 30},
+                           {5, 6, 30}, {7, 8, 46}, {9, 10, 23}, {10, 11.11, 16}};
     for (const TCase& c : cases) {
         const double rms = Rms(c.From, c.To);
         EXPECT_NEAR(rms, c.Rms, c.Rms * 0.1 + 1) << c.From << " to " << c.To << " ms";

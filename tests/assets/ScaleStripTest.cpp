@@ -12,7 +12,10 @@ constexpr int kRightRail = 38;
 
 class ScaleStrip : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Strip = new tk::TBmpImage(tk::ReadBmp(*tk::FindResource("SHKALA", "BITMAP"))); }
+    static void SetUpTestSuite()
+    {
+        Strip = new tk::TBmpImage(tk::ReadBmp(*tk::FindResource("SHKALA", "BITMAP")));
+    }
     static void TearDownTestSuite() { delete Strip; }
     static bool White(int x, int y) { return Strip->ColorAt(x, y) == 0xFFFFFF; }
     // The columns of the ink in rows [top, bottom] between columns [left, right], or -1s.
@@ -50,7 +53,8 @@ TEST_F(ScaleStrip, RailsRunFromRowOneToTheLastRowJoinedAtTheTop)
         EXPECT_EQ(White(x, 1), x >= kLeftRail && x <= kRightRail) << "x = " << x;
     for (int y = 1; y < 550; ++y) {
         EXPECT_TRUE(White(kLeftRail, y) && White(kRightRail, y)) << "y = " << y;
-        EXPECT_FALSE(RowHasInk(kLeftRail + 1, kRightRail - 1, y) && y > 1) << "the channel is open, y = " << y;
+        EXPECT_FALSE(RowHasInk(kLeftRail + 1, kRightRail - 1, y) && y > 1)
+            << "the channel is open, y = " << y;
     }
 }
 
@@ -66,14 +70,16 @@ TEST_F(ScaleStrip, MarkOfEachValueLiesOnRowValueMinusThree)
             EXPECT_TRUE(v % 20 == 10 && v <= 490) << "right mark on row " << y;
             for (int x = kRightRail; x <= kRightRail + 6; ++x)
                 EXPECT_TRUE(White(x, y)) << "right mark of " << v << ", x = " << x;
-            EXPECT_FALSE(White(kRightRail + 7, y) || White(kRightRail + 8, y)) << "gap after the mark of " << v;
+            EXPECT_FALSE(White(kRightRail + 7, y) || White(kRightRail + 8, y))
+                << "gap after the mark of " << v;
         }
         if (leftMark) {
             ++left;
             EXPECT_TRUE(v % 20 == 0 && v <= 500) << "left mark on row " << y;
             for (int x = kLeftRail - 6; x <= kLeftRail; ++x)
                 EXPECT_TRUE(White(x, y)) << "left mark of " << v << ", x = " << x;
-            EXPECT_FALSE(White(kLeftRail - 7, y) || White(kLeftRail - 8, y)) << "gap before the mark of " << v;
+            EXPECT_FALSE(White(kLeftRail - 7, y) || White(kLeftRail - 8, y))
+                << "gap before the mark of " << v;
         }
     }
     EXPECT_EQ(right, 25);
@@ -112,7 +118,8 @@ TEST_F(ScaleStrip, BelowTheMarkOfFiveHundredThereAreOnlyTheRails)
 {
     // The label of 500 ends on row 501; from there on only the rails remain.
     for (int y = 498; y < 550; ++y) {
-        EXPECT_FALSE(RowHasInk(kLeftRail - 7, kLeftRail - 1, y) || RowHasInk(kRightRail + 1, kRightRail + 7, y))
+        EXPECT_FALSE(RowHasInk(kLeftRail - 7, kLeftRail - 1, y) ||
+                     RowHasInk(kRightRail + 1, kRightRail + 7, y))
             << "no mark on row " << y;
         if (y > 501) {
             EXPECT_FALSE(RowHasInk(0, kLeftRail - 1, y) || RowHasInk(kRightRail + 1, 64, y)) << "row " << y;

@@ -76,7 +76,8 @@ public:
             double callbackMs = FNextMs + FDevice.JitterMs * unit(FRandom);
             if (FDevice.Bursty) {
                 // The first of a pair comes a period late, the second right after it.
-                callbackMs = FCallback % 2 == 0 ? FNextMs + period + 0.5 * unit(FRandom) : FLastCallbackMs + 0.01;
+                callbackMs =
+                    FCallback % 2 == 0 ? FNextMs + period + 0.5 * unit(FRandom) : FLastCallbackMs + 0.01;
             }
             FLastCallbackMs = callbackMs;
             while (!FActions.empty() && FActions.begin()->first <= callbackMs) {
@@ -183,7 +184,8 @@ TEST_P(ClickGrid, every_click_lies_whole_intervals_apart_and_sounds_at_its_due_t
     const TClockCase& c = GetParam();
     TDeviceRun run(c.Device);
     const double firstDue = 700;
-    run.At(firstDue - c.IntervalMs, [&](TClickEngine& e) { e.SetBeat(true, TDeviceRun::Tick(firstDue), c.IntervalMs); });
+    run.At(firstDue - c.IntervalMs,
+           [&](TClickEngine& e) { e.SetBeat(true, TDeviceRun::Tick(firstDue), c.IntervalMs); });
     run.RunUntil(firstDue + c.IntervalMs * (c.Beats + 1.0));
 
     const auto onsets = run.Onsets();
@@ -197,9 +199,11 @@ TEST_P(ClickGrid, every_click_lies_whole_intervals_apart_and_sounds_at_its_due_t
     EXPECT_LE(std::fabs(phase), c.PhaseMs) << c.Name;
     for (std::size_t k = 1; k < onsets.size(); ++k) {
         const double due = firstDue + static_cast<double>(k) * c.IntervalMs;
-        EXPECT_NEAR(run.PlayedAt(onsets[k]) - due, phase, TClickEngine::DeadBandMs + 1.0) << c.Name << " click " << k;
+        EXPECT_NEAR(run.PlayedAt(onsets[k]) - due, phase, TClickEngine::DeadBandMs + 1.0)
+            << c.Name << " click " << k;
     }
-    EXPECT_EQ(run.Engine().GetReanchorCount(), 0u) << c.Name << " map resyncs " << run.Engine().GetMap().GetResyncCount();
+    EXPECT_EQ(run.Engine().GetReanchorCount(), 0u)
+        << c.Name << " map resyncs " << run.Engine().GetMap().GetResyncCount();
     EXPECT_EQ(run.Engine().GetLateCount(), 0u) << c.Name;
 }
 
@@ -329,7 +333,8 @@ TEST(ClickEngine, a_reopened_device_takes_up_the_beat_where_the_millisecond_cloc
             engine.Render(buffer, TDeviceRun::Tick(t), t - std::floor(t));
             for (std::size_t i = 0; i < buffer.size(); ++i) {
                 if (buffer[i] == Loud)
-                    heardMs.push_back(std::llround(from + (frame + static_cast<double>(i) + LatencyFrames) / 48.0));
+                    heardMs.push_back(
+                        std::llround(from + (frame + static_cast<double>(i) + LatencyFrames) / 48.0));
             }
         }
     };
@@ -506,18 +511,33 @@ INSTANTIATE_TEST_SUITE_P(
         TBarCase{"four_a_bar_from_the_start", {{0, Meter(4)}, {0, Start(500)}}, 5100, "AcccAcccAc"},
         TBarCase{"three_a_bar", {{0, Meter(3)}, {0, Start(500)}}, 4600, "AccAccAcc"},
         TBarCase{"twelve_a_bar", {{0, Meter(12)}, {0, Start(500)}}, 7100, "AcccccccccccAc"},
-        TBarCase{"more_than_twelve_counts_as_twelve", {{0, Meter(40)}, {0, Start(500)}}, 7100, "AcccccccccccAc"},
+        TBarCase{
+            "more_than_twelve_counts_as_twelve", {{0, Meter(40)}, {0, Start(500)}}, 7100, "AcccccccccccAc"},
         TBarCase{"none_counts_as_one", {{0, Meter(0)}, {0, Start(500)}}, 2100, "cccc"},
         TBarCase{"set_while_running_starts_the_count_at_the_next_beat",
-                 {{0, Start(500)}, {1250, Meter(2)}}, 3600, "ccAcAcA"},
+                 {{0, Start(500)}, {1250, Meter(2)}},
+                 3600,
+                 "ccAcAcA"},
         TBarCase{"a_change_mid_bar_starts_the_count_again",
-                 {{0, Meter(4)}, {0, Start(500)}, {2750, Meter(3)}}, 6100, "AcccAAccAccA"},
-        TBarCase{"back_to_one_ends_the_accents", {{0, Meter(4)}, {0, Start(500)}, {1250, Meter(1)}}, 3100, "Accccc"},
+                 {{0, Meter(4)}, {0, Start(500)}, {2750, Meter(3)}},
+                 6100,
+                 "AcccAAccAccA"},
+        TBarCase{"back_to_one_ends_the_accents",
+                 {{0, Meter(4)}, {0, Start(500)}, {1250, Meter(1)}},
+                 3100,
+                 "Accccc"},
         TBarCase{"the_same_value_again_keeps_the_count",
-                 {{0, Meter(4)}, {0, Start(500)}, {1250, Meter(4)}}, 4600, "AcccAcccA"},
+                 {{0, Meter(4)}, {0, Start(500)}, {1250, Meter(4)}},
+                 4600,
+                 "AcccAcccA"},
         TBarCase{"every_start_begins_a_bar",
-                 {{0, Meter(4)}, {0, Start(500)}, {1250, Stop()}, {1600, Start(2000)}}, 4100, "AcAcccA"},
-        TBarCase{"a_new_grid_begins_a_bar", {{0, Meter(3)}, {0, Start(500)}, {1250, Start(2000)}}, 3600, "AcAccA"}),
+                 {{0, Meter(4)}, {0, Start(500)}, {1250, Stop()}, {1600, Start(2000)}},
+                 4100,
+                 "AcAcccA"},
+        TBarCase{"a_new_grid_begins_a_bar",
+                 {{0, Meter(3)}, {0, Start(500)}, {1250, Start(2000)}},
+                 3600,
+                 "AcAccA"}),
     [](const testing::TestParamInfo<TBarCase>& info) { return std::string(info.param.Name); });
 
 // Grid points that passed while the device's clock jumped are counted though never played, so

@@ -138,7 +138,8 @@ TEST(PcmConverter, keeps_a_tone_below_the_cutoff_at_its_level_and_frequency)
     // A 1 kHz tone at 22050 Hz, amplitude 100 steps around 128.
     std::vector<std::uint8_t> tone(2205);
     for (std::size_t i = 0; i < tone.size(); ++i)
-        tone[i] = static_cast<std::uint8_t>(std::lround(128.0 + 100.0 * std::sin(2.0 * std::numbers::pi * 1000.0 * i / 22050.0)));
+        tone[i] = static_cast<std::uint8_t>(
+            std::lround(128.0 + 100.0 * std::sin(2.0 * std::numbers::pi * 1000.0 * i / 22050.0)));
     const std::vector<std::int16_t> out = TPcmConverter::ConvertUnsigned8(tone, 22050, 48000);
     ASSERT_GE(out.size(), 4800u);
     // Away from the edges every output sample is the tone at the output's own time.
@@ -241,6 +242,8 @@ TEST(ClickSound, a_missing_or_damaged_accent_leaves_the_bars_first_beats_to_the_
         const auto first = beatAt(0), second = beatAt(1), third = beatAt(2);
         EXPECT_EQ(first, third) << "bars of two";
         EXPECT_EQ(first != second, c.Accented);
-        EXPECT_NE(std::count_if(second.begin(), second.end(), [](std::int16_t v) { return std::abs(v) > 12000; }), 0);
+        EXPECT_NE(
+            std::count_if(second.begin(), second.end(), [](std::int16_t v) { return std::abs(v) > 12000; }),
+            0);
     }
 }

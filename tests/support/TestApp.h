@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "toolkit/core/Application.h"
 #include "backends/headless/HeadlessDriver.h"
+#include "toolkit/core/Application.h"
 
 class HeadlessTest : public ::testing::Test {
 protected:

@@ -36,14 +36,14 @@ enum class Button : std::uint8_t { Left, Right, Middle };
 
 struct Event {
     enum class Kind : std::uint8_t {
-        MouseDown,   // x, y in client pixels; button
-        MouseUp,     // x, y; button
-        MouseMove,   // x, y; shift holds the buttons that are down
-        Resized,     // the user resized the client area to width x height
-        Moved,       // the user moved the window: client's top-left on the screen in x, y
-        Exposed,     // the window system lost the shown pixels: present everything again
-        Close,       // the user asked to close the main window
-        KeyDown,     // a key went down in the main window: key (a tk::vk... code); repeat
+        MouseDown,  // x, y in client pixels; button
+        MouseUp,    // x, y; button
+        MouseMove,  // x, y; shift holds the buttons that are down
+        Resized,    // the user resized the client area to width x height
+        Moved,      // the user moved the window: client's top-left on the screen in x, y
+        Exposed,    // the window system lost the shown pixels: present everything again
+        Close,      // the user asked to close the main window
+        KeyDown,    // a key went down in the main window: key (a tk::vk... code); repeat
     };
     Kind kind = Kind::MouseMove;
     Button button = Button::Left;
@@ -117,7 +117,8 @@ public:
 
     // Shows the client surface (0x00RRGGBB pixels, top-down, `width` pixels a row). Only the dirty
     // rectangle changed since the last present.
-    virtual void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, const Rect& dirty) = 0;
+    virtual void Present(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                         const Rect& dirty) = 0;
 
     // The tip: a small undecorated window beside the pointer that never takes the focus. `pixels`
     // (0x00RRGGBB, top-down, place.width a row) fill `place`, a rectangle on the screen; `text` is
@@ -166,7 +167,7 @@ public:
     // Asks the shell to open a document. The shell's answer is not reported; nothing here reports
     // failures.
     virtual void ShellOpen(std::string_view operation, std::string_view file, std::string_view parameters,
-        std::string_view directory, int showCommand) = 0;
+                           std::string_view directory, int showCommand) = 0;
 
     // The folder that holds the running program's executable, as an absolute path without a trailing
     // separator; empty when the system cannot tell it.

@@ -34,7 +34,7 @@ std::int32_t CeilDiv(std::int32_t value, std::int32_t divisor)
     return value <= 0 ? value / divisor : (value + divisor - 1) / divisor;
 }
 
-} // namespace
+}  // namespace
 
 std::int32_t ScaleForDpi(double dpi)
 {
@@ -204,4 +204,4 @@ std::vector<std::uint32_t> DisplayScale::Enlarge(const std::uint32_t* pixels, st
     return out;
 }
 
-} // namespace backend
+}  // namespace backend

@@ -93,4 +93,4 @@ private:
     std::int32_t FFactor = 1;
 };
 
-} // namespace backend
+}  // namespace backend

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "toolkit/core/Component.h"
 #include "toolkit/controls/SizeConstraints.h"
+#include "toolkit/core/Component.h"
 #include "toolkit/core/Types.h"
 
 namespace tk {
@@ -34,7 +34,8 @@ constexpr TAnchors akTop = 1u << 1;
 constexpr TAnchors akRight = 1u << 2;
 constexpr TAnchors akBottom = 1u << 3;
 
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
 class TControl : public TComponent {

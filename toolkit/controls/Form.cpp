@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "toolkit/core/Application.h"
-#include "toolkit/graphics/Surface.h"
 #include "toolkit/core/Timer.h"
+#include "toolkit/graphics/Surface.h"
 
 namespace tk {
 
@@ -141,8 +141,9 @@ void TForm::PaintPending()
     const TRect dirty = FDirty;
     FDirty = TRect{};
     TWinControl::PaintTo(FSurface, TPoint{0, 0}, dirty);
-    backend::Current().Present(reinterpret_cast<const std::uint32_t*>(FSurface.ScanLine(0)), FSurface.GetWidth(),
-                     FSurface.GetHeight(), backend::Rect{dirty.Left, dirty.Top, dirty.Width(), dirty.Height()});
+    backend::Current().Present(reinterpret_cast<const std::uint32_t*>(FSurface.ScanLine(0)),
+                               FSurface.GetWidth(), FSurface.GetHeight(),
+                               backend::Rect{dirty.Left, dirty.Top, dirty.Width(), dirty.Height()});
 }
 
 TControl* TForm::ControlAt(TPoint p, TPoint& origin)

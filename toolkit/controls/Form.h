@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/backend/Backend.h"
 #include "toolkit/controls/HintWindow.h"
 #include "toolkit/controls/WinControl.h"
-#include "toolkit/backend/Backend.h"
 #include "toolkit/graphics/Bitmap.h"
 
 namespace tk {

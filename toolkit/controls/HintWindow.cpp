@@ -26,7 +26,8 @@ void THintWindow::Draw(const std::string& text)
     FHeight = font.Height() + 2 * (PadY + 1);
     FPixels.assign(static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight), Background);
     auto at = [this](std::int32_t x, std::int32_t y) -> std::uint32_t& {
-        return FPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x)];
+        return FPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) +
+                       static_cast<std::size_t>(x)];
     };
     for (std::int32_t x = 0; x < FWidth; ++x)
         at(x, 0) = at(x, FHeight - 1) = Ink;
@@ -43,7 +44,8 @@ void THintWindow::ActivateHint(TPoint pointer, const std::string& text)
     if (!FShowing || text != FCaption)
         Draw(text);
     FShowing = true;
-    backend::Current().ShowTip(FCaption, FPixels.data(), backend::Rect{pointer.x + OffsetX, pointer.y + OffsetY, FWidth, FHeight});
+    backend::Current().ShowTip(FCaption, FPixels.data(),
+                               backend::Rect{pointer.x + OffsetX, pointer.y + OffsetY, FWidth, FHeight});
 }
 
 void THintWindow::ReleaseHint()

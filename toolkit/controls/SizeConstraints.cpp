@@ -5,10 +5,14 @@ namespace tk {
 std::int32_t TSizeConstraints::GetConstraint(int index) const
 {
     switch (index) {
-    case MaxHeightIndex: return FMaxHeight;
-    case MaxWidthIndex: return FMaxWidth;
-    case MinHeightIndex: return FMinHeight;
-    default: return FMinWidth;
+    case MaxHeightIndex:
+        return FMaxHeight;
+    case MaxWidthIndex:
+        return FMaxWidth;
+    case MinHeightIndex:
+        return FMinHeight;
+    default:
+        return FMinWidth;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "toolkit/controls/SpeedButton.h"
 
-#include "toolkit/graphics/Surface.h"
 #include "toolkit/graphics/RasterFont.h"
+#include "toolkit/graphics/Surface.h"
 
 namespace tk {
 

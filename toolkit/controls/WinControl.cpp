@@ -129,7 +129,8 @@ void TWinControl::PaintTo(TBitmap& surface, TPoint origin, const TRect& clip)
     // The ground shows only where no opaque child covers the area.
     bool covered = false;
     for (const TControl* c : FControls) {
-        const TRect b = Bounds(origin.x + c->GetLeft(), origin.y + c->GetTop(), c->GetWidth(), c->GetHeight());
+        const TRect b =
+            Bounds(origin.x + c->GetLeft(), origin.y + c->GetTop(), c->GetWidth(), c->GetHeight());
         if (c->GetVisible() && c->IsOpaque() && IntersectRect(area, b) == area) {
             covered = true;
             break;

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "toolkit/controls/Form.h"
-#include "toolkit/graphics/Color.h"
 #include "toolkit/core/Timer.h"
+#include "toolkit/graphics/Color.h"
 
 namespace tk {
 

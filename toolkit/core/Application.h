@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/backend/Backend.h"
 #include "toolkit/core/Component.h"
 #include "toolkit/core/Exception.h"
-#include "toolkit/backend/Backend.h"
 
 namespace tk {
 

@@ -25,7 +25,11 @@ TNotifyEvent Bind(C* object, void (C::*method)(TObject*))
     return [object, method](TObject* sender) { (object->*method)(sender); };
 }
 
-enum class TComponentStateFlag : unsigned { csLoading = 1u << 0, csDesigning = 1u << 1, csDestroying = 1u << 2 };
+enum class TComponentStateFlag : unsigned {
+    csLoading = 1u << 0,
+    csDesigning = 1u << 1,
+    csDestroying = 1u << 2
+};
 
 class TComponent : public TObject {
 public:

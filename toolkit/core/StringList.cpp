@@ -3,8 +3,7 @@
 #include "toolkit/core/Exception.h"
 #include "toolkit/core/NameCase.h"
 
-namespace tk
-{
+namespace tk {
 
 const std::string& TStringList::GetString(int index) const
 {
@@ -22,4 +21,4 @@ int TStringList::IndexOf(std::string_view text) const
     return -1;
 }
 
-} // namespace tk
+}  // namespace tk

@@ -6,12 +6,10 @@
 #include <string_view>
 #include <vector>
 
-namespace tk
-{
+namespace tk {
 
-class TStringList
-{
-  public:
+class TStringList {
+public:
     void Add(std::string_view text) { FStrings.emplace_back(text); }
     void Clear() { FStrings.clear(); }
     int GetCount() const { return static_cast<int>(FStrings.size()); }
@@ -20,8 +18,8 @@ class TStringList
     // The index of the first string equal to `text` without regard to ASCII case, or -1.
     int IndexOf(std::string_view text) const;
 
-  private:
+private:
     std::vector<std::string> FStrings;
 };
 
-} // namespace tk
+}  // namespace tk

@@ -69,11 +69,11 @@ constexpr TKey vkLeft = 0x25;
 constexpr TKey vkUp = 0x26;
 constexpr TKey vkRight = 0x27;
 constexpr TKey vkDown = 0x28;
-constexpr TKey vkNumpad0 = 0x60;  // the keypad's digits follow in order, to 0x69
-constexpr TKey vkAdd = 0x6B;      // the keypad's +
-constexpr TKey vkSubtract = 0x6D; // the keypad's -
+constexpr TKey vkNumpad0 = 0x60;   // the keypad's digits follow in order, to 0x69
+constexpr TKey vkAdd = 0x6B;       // the keypad's +
+constexpr TKey vkSubtract = 0x6D;  // the keypad's -
 constexpr TKey vkF1 = 0x70;
-constexpr TKey vkOemPlus = 0xBB;  // the main keyboard's + / = key
-constexpr TKey vkOemMinus = 0xBD; // the main keyboard's - key
+constexpr TKey vkOemPlus = 0xBB;   // the main keyboard's + / = key
+constexpr TKey vkOemMinus = 0xBD;  // the main keyboard's - key
 
 }  // namespace tk

@@ -15,7 +15,9 @@ namespace tk {
 
 class TByteReader {
 public:
-    TByteReader(std::span<const std::uint8_t> bytes, std::string what) : FBytes(bytes), FWhat(std::move(what)) {}
+    TByteReader(std::span<const std::uint8_t> bytes, std::string what) : FBytes(bytes), FWhat(std::move(what))
+    {
+    }
 
     std::size_t GetSize() const { return FBytes.size(); }
 

@@ -105,8 +105,9 @@ TIconImage ReadIcon(std::span<const std::uint8_t> file, std::int32_t wantedSize)
 
 TIconImage LoadIconResource(std::string_view name, std::int32_t wantedSize)
 {
-    return ReadResource(name, "ICON", "Icon",
-                        [wantedSize](std::span<const std::uint8_t> file) { return ReadIcon(file, wantedSize); });
+    return ReadResource(name, "ICON", "Icon", [wantedSize](std::span<const std::uint8_t> file) {
+        return ReadIcon(file, wantedSize);
+    });
 }
 
 }  // namespace tk

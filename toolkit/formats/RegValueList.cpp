@@ -2,11 +2,9 @@
 
 #include <optional>
 
-namespace tk
-{
+namespace tk {
 
-namespace
-{
+namespace {
 
 constexpr std::string_view HeaderLine = "Windows Registry Editor Version 5.00";
 constexpr std::string_view RootName = "HKEY_CURRENT_USER";
@@ -157,7 +155,7 @@ void AppendHexByte(std::string& out, std::uint8_t byte)
     out.push_back(HexDigits[byte & 0x0F]);
 }
 
-} // namespace
+}  // namespace
 
 TRegValueList TRegValueList::Parse(std::string_view text)
 {
@@ -236,4 +234,4 @@ bool TRegValueList::Set(std::string_view name, TRegDataType type, std::span<cons
     return true;
 }
 
-} // namespace tk
+}  // namespace tk

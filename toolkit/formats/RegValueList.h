@@ -21,8 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tk
-{
+namespace tk {
 
 struct TRegEntry {
     std::string Name;
@@ -30,9 +29,8 @@ struct TRegEntry {
     friend bool operator==(const TRegEntry&, const TRegEntry&) = default;
 };
 
-class TRegValueList
-{
-  public:
+class TRegValueList {
+public:
     // The largest text that Parse reads; a longer one holds no values. The store refuses a
     // write whose text would be longer, so everything written can be read back.
     static constexpr std::size_t MaxTextSize = std::size_t{1} << 20;
@@ -63,11 +61,11 @@ class TRegValueList
         return a.FEntries == b.FEntries;
     }
 
-  private:
+private:
     // Entry positions by name folded to lower case, so that a file of many values reads in
     // linear time.
     std::unordered_map<std::string, std::size_t> FIndex;
     std::vector<TRegEntry> FEntries;
 };
 
-} // namespace tk
+}  // namespace tk

@@ -156,13 +156,11 @@ struct TBitmap::TData {
         if (Format == TPixelFormat::pf4bit) {
             std::copy(StandardPalette.begin(), StandardPalette.end(), Palette.begin());
             PaletteCount = 16;
-        }
-        else if (Format == TPixelFormat::pf1bit) {
+        } else if (Format == TPixelFormat::pf1bit) {
             Palette[0] = clBlack;
             Palette[1] = clWhite;
             PaletteCount = 2;
-        }
-        else {
+        } else {
             PaletteCount = 0;
         }
     }
@@ -188,8 +186,7 @@ std::shared_ptr<TBitmap::TData> TBitmap::NewData(std::int32_t width, std::int32_
         data->Words.Allocate(std::size_t(stride / 4 * h), zeroed);
         data->SetStandardPalette();
         return data;
-    }
-    catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc&) {
         throw EOutOfResources("Out of memory for a bitmap of " + std::to_string(w) + " x " +
                               std::to_string(h) + " pixels");
     }
@@ -218,13 +215,15 @@ void TBitmap::Detach()
         return;
     try {
         FData = std::make_shared<TData>(*FData);
-    }
-    catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc&) {
         throw EOutOfResources("Out of memory for a private copy of a bitmap");
     }
 }
 
-TPixelFormat TBitmap::GetPixelFormat() const { return FData->Format; }
+TPixelFormat TBitmap::GetPixelFormat() const
+{
+    return FData->Format;
+}
 
 void TBitmap::SetPixelFormat(TPixelFormat format)
 {
@@ -244,11 +243,23 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
     FData = std::move(data);
 }
 
-std::int32_t TBitmap::GetWidth() const { return FData->Width; }
-std::int32_t TBitmap::GetHeight() const { return FData->Height; }
+std::int32_t TBitmap::GetWidth() const
+{
+    return FData->Width;
+}
+std::int32_t TBitmap::GetHeight() const
+{
+    return FData->Height;
+}
 
-void TBitmap::SetWidth(std::int32_t width) { SetSize(width, FData->Height); }
-void TBitmap::SetHeight(std::int32_t height) { SetSize(FData->Width, height); }
+void TBitmap::SetWidth(std::int32_t width)
+{
+    SetSize(width, FData->Height);
+}
+void TBitmap::SetHeight(std::int32_t height)
+{
+    SetSize(FData->Width, height);
+}
 
 void TBitmap::SetSize(std::int32_t width, std::int32_t height)
 {
@@ -290,8 +301,8 @@ void TBitmap::SetSizeForRepaint(std::int32_t width, std::int32_t height)
     const std::int64_t words = stride / 4 * std::int64_t(height);
     // A block more than twice the size would hold memory the bitmap no longer needs.
     const std::size_t capacity = old.Words.capacity();
-    if (FData.use_count() == 1 && std::int64_t(width) * height <= MaxPixels && std::size_t(words) <= capacity &&
-        capacity <= 2 * std::size_t(words)) {
+    if (FData.use_count() == 1 && std::int64_t(width) * height <= MaxPixels &&
+        std::size_t(words) <= capacity && capacity <= 2 * std::size_t(words)) {
         old.Width = width;
         old.Height = height;
         old.Stride = std::int32_t(stride);
@@ -321,7 +332,10 @@ void TBitmap::SetPalette(std::span<const TColor> palette)
         FData->Palette[i] = ColorToRGB(palette[i]);
 }
 
-std::uint8_t TBitmap::NearestIndex(TColor c) const { return FData->Nearest(ColorToRGB(c)); }
+std::uint8_t TBitmap::NearestIndex(TColor c) const
+{
+    return FData->Nearest(ColorToRGB(c));
+}
 
 TColor TBitmap::GetPixel(std::int32_t x, std::int32_t y) const
 {
@@ -359,10 +373,22 @@ void TBitmap::SetPixelIndex(std::int32_t x, std::int32_t y, std::uint8_t index)
     FData->SetIndexAt(x, y, index);
 }
 
-bool TBitmap::GetTransparent() const { return FTransparent; }
-void TBitmap::SetTransparent(bool value) { FTransparent = value; }
-TColor TBitmap::GetTransparentColor() const { return FTransparentColor; }
-void TBitmap::SetTransparentColor(TColor c) { FTransparentColor = c; }
+bool TBitmap::GetTransparent() const
+{
+    return FTransparent;
+}
+void TBitmap::SetTransparent(bool value)
+{
+    FTransparent = value;
+}
+TColor TBitmap::GetTransparentColor() const
+{
+    return FTransparentColor;
+}
+void TBitmap::SetTransparentColor(TColor c)
+{
+    FTransparentColor = c;
+}
 
 TCanvas* TBitmap::GetCanvas()
 {
@@ -371,7 +397,10 @@ TCanvas* TBitmap::GetCanvas()
     return FCanvas.get();
 }
 
-std::int32_t TBitmap::GetStride() const { return FData->Stride; }
+std::int32_t TBitmap::GetStride() const
+{
+    return FData->Stride;
+}
 
 const std::uint8_t* TBitmap::ScanLine(std::int32_t y) const
 {
@@ -388,7 +417,10 @@ std::uint8_t* TBitmap::ScanLine(std::int32_t y)
     return FData->Row(y);
 }
 
-bool TBitmap::SharesPixelsWith(const TBitmap& other) const { return FData == other.FData; }
+bool TBitmap::SharesPixelsWith(const TBitmap& other) const
+{
+    return FData == other.FData;
+}
 
 std::size_t TBitmap::MemoryBytes() const
 {

@@ -69,7 +69,8 @@ struct TRaster {
         }
         // Palette formats: part bytes at either end pixel by pixel, whole bytes in between.
         const std::int32_t perByte = Format == TPixelFormat::pf4bit ? 2 : 8;
-        const std::uint8_t fill = Format == TPixelFormat::pf4bit ? packing::FillByte4(value) : packing::FillByte1(value);
+        const std::uint8_t fill =
+            Format == TPixelFormat::pf4bit ? packing::FillByte4(value) : packing::FillByte1(value);
         while (x0 < x1 && x0 % perByte != 0)
             PlotInside(x0++, row, value);
         while (x1 > x0 && x1 % perByte != 0)
@@ -121,8 +122,7 @@ void DrawLine(const TRaster& raster, std::int64_t x0, std::int64_t y0, std::int6
     if (majorStep > 0) {
         first = std::max<std::int64_t>(0, -major0);
         last = std::min<std::int64_t>(std::int64_t(n), majorLimit - major0);
-    }
-    else {
+    } else {
         first = std::max<std::int64_t>(0, major0 - majorLimit + 1);
         last = std::min<std::int64_t>(std::int64_t(n), major0 + 1);
     }
@@ -376,7 +376,8 @@ struct TCopier {
             std::equal(palette.begin(), palette.end(), targetPalette.begin(), targetPalette.end());
         for (std::size_t i = 0; i < palette.size(); ++i) {
             if (samePalette)
-                table.Value[i] = std::uint32_t(std::find(palette.begin(), palette.end(), palette[i]) - palette.begin());
+                table.Value[i] =
+                    std::uint32_t(std::find(palette.begin(), palette.end(), palette[i]) - palette.begin());
             else
                 table.Value[i] = TargetValue(target, palette[i]);
             table.Skip[i] = transparent && palette[i] == key;
@@ -430,13 +431,11 @@ struct TCopier {
                 const std::uint8_t* src = from + (first >> 1);
                 if (table.Identity) {
                     std::memcpy(target, src, std::size_t(pairs));
-                }
-                else {
+                } else {
                     for (std::int32_t k = 0; k < pairs; ++k)
                         target[k] = std::uint8_t((target[k] & byteKeep[src[k]]) | byteValue[src[k]]);
                 }
-            }
-            else {
+            } else {
                 // The source pair straddles two bytes: the low nibble of one and the high of the next.
                 const std::uint8_t* src = from + (first >> 1);
                 for (std::int32_t k = 0; k < pairs; ++k) {
@@ -487,9 +486,9 @@ struct TCopier {
     }
 
     // 4 bits onto 32 bits with nothing left out: this is how frames reach the screen.
-    static void RunOpaque4To32(const TBitmap& source, const TRaster& out, const TTable& table, std::int32_t sx,
-                               std::int32_t sy, std::int32_t dx, std::int32_t dy, std::int32_t width,
-                               std::int32_t height)
+    static void RunOpaque4To32(const TBitmap& source, const TRaster& out, const TTable& table,
+                               std::int32_t sx, std::int32_t sy, std::int32_t dx, std::int32_t dy,
+                               std::int32_t width, std::int32_t height)
     {
         for (std::int32_t row = 0; row < height; ++row) {
             const std::uint8_t* from = source.ScanLine(sy + row);
@@ -544,9 +543,9 @@ struct TCopier {
                 const std::int32_t shift = p & 7;
                 // Eight source pixels from one byte or, unaligned, from two; the last of them lies
                 // inside the source, so the second byte does too.
-                const std::uint8_t bits = shift == 0 ? from[p >> 3]
-                                                     : std::uint8_t((from[p >> 3] << shift) |
-                                                                    (from[(p >> 3) + 1] >> (8 - shift)));
+                const std::uint8_t bits =
+                    shift == 0 ? from[p >> 3]
+                               : std::uint8_t((from[p >> 3] << shift) | (from[(p >> 3) + 1] >> (8 - shift)));
                 const TQuad& q = quads[bits];
                 std::uint8_t* target = to + ((dx + i) >> 1);
                 for (std::size_t j = 0; j < 4; ++j)
@@ -562,9 +561,9 @@ struct TCopier {
     {
         const TRaster out(target);
         if constexpr (S == TPixelFormat::pf4bit && D == TPixelFormat::pf4bit) {
-            RunPacked4(source, out, MakeTable(source, target, transparent, key), sx, sy, dx, dy, width, height);
-        }
-        else if constexpr (S == TPixelFormat::pf4bit && D == TPixelFormat::pf32bit) {
+            RunPacked4(source, out, MakeTable(source, target, transparent, key), sx, sy, dx, dy, width,
+                       height);
+        } else if constexpr (S == TPixelFormat::pf4bit && D == TPixelFormat::pf32bit) {
             const TTable table = MakeTable(source, target, transparent, key);
             bool anySkip = false;
             for (bool skip : table.Skip)
@@ -573,14 +572,13 @@ struct TCopier {
                 RunPerPixel(source, out, table, sx, sy, dx, dy, width, height);
             else
                 RunOpaque4To32(source, out, table, sx, sy, dx, dy, width, height);
-        }
-        else if constexpr (S == TPixelFormat::pf1bit && D == TPixelFormat::pf4bit) {
-            RunPacked1To4(source, out, MakeTable(source, target, transparent, key), sx, sy, dx, dy, width, height);
-        }
-        else if constexpr (S != TPixelFormat::pf32bit) {
-            RunPerPixel(source, out, MakeTable(source, target, transparent, key), sx, sy, dx, dy, width, height);
-        }
-        else {
+        } else if constexpr (S == TPixelFormat::pf1bit && D == TPixelFormat::pf4bit) {
+            RunPacked1To4(source, out, MakeTable(source, target, transparent, key), sx, sy, dx, dy, width,
+                          height);
+        } else if constexpr (S != TPixelFormat::pf32bit) {
+            RunPerPixel(source, out, MakeTable(source, target, transparent, key), sx, sy, dx, dy, width,
+                        height);
+        } else {
             // A 32-bit source has any colour; the last reduction is kept, since pictures are
             // mostly runs of one colour.
             TColor lastColor = 0;
@@ -594,8 +592,7 @@ struct TCopier {
                         continue;
                     if constexpr (D == TPixelFormat::pf32bit) {
                         Write(to, dx + i, c);
-                    }
-                    else {
+                    } else {
                         if (c != lastColor) {
                             lastColor = c;
                             lastValue = target.NearestIndex(c);
@@ -644,7 +641,10 @@ void TCanvas::FillRect(const TRect& r)
         raster.FillSpan(y, clip.Left, clip.Right, value);
 }
 
-void TCanvas::MoveTo(std::int32_t x, std::int32_t y) { FPenPos = TPoint{x, y}; }
+void TCanvas::MoveTo(std::int32_t x, std::int32_t y)
+{
+    FPenPos = TPoint{x, y};
+}
 
 void TCanvas::LineTo(std::int32_t x, std::int32_t y)
 {
@@ -671,8 +671,8 @@ void TCanvas::Polygon(std::span<const TPoint> points)
 
 void TCanvas::Draw(std::int32_t x, std::int32_t y, const TBitmap& source)
 {
-    CopyBitmap(FTarget, x, y, source, TRect{0, 0, FTarget.GetWidth(), FTarget.GetHeight()}, source.GetTransparent(),
-               source.GetTransparentColor());
+    CopyBitmap(FTarget, x, y, source, TRect{0, 0, FTarget.GetWidth(), FTarget.GetHeight()},
+               source.GetTransparent(), source.GetTransparentColor());
 }
 
 void CopyBitmap(TBitmap& target, std::int32_t x, std::int32_t y, const TBitmap& source, const TRect& clip,
@@ -688,10 +688,10 @@ void CopyBitmap(TBitmap& target, std::int32_t x, std::int32_t y, const TBitmap& 
     // The clipped rectangle in target coordinates, in 64 bits so far-off positions are safe.
     const std::int64_t left = std::max<std::int64_t>({x, clip.Left, 0});
     const std::int64_t top = std::max<std::int64_t>({y, clip.Top, 0});
-    const std::int64_t right = std::min<std::int64_t>(
-        {std::int64_t(x) + source.GetWidth(), clip.Right, target.GetWidth()});
-    const std::int64_t bottom = std::min<std::int64_t>(
-        {std::int64_t(y) + source.GetHeight(), clip.Bottom, target.GetHeight()});
+    const std::int64_t right =
+        std::min<std::int64_t>({std::int64_t(x) + source.GetWidth(), clip.Right, target.GetWidth()});
+    const std::int64_t bottom =
+        std::min<std::int64_t>({std::int64_t(y) + source.GetHeight(), clip.Bottom, target.GetHeight()});
     if (left >= right || top >= bottom)
         return;
     const std::int32_t sx = std::int32_t(left - x);

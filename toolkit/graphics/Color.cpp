@@ -5,7 +5,8 @@ namespace tk {
 namespace {
 
 // The classic desktop colour scheme, indexed by the system colour's number. The button face is
-// not taken from here: it is the one system colour the program lets the desktop decide. Unknown numbers come out black, as a system does for colours it lacks.
+// not taken from here: it is the one system colour the program lets the desktop decide. Unknown numbers come
+// out black, as a system does for colours it lacks.
 constexpr std::array<TColor, 25> ClassicSystemColors = {
     0xC0C0C0,  // 0: scroll bar
     0x008080,  // 1: desktop

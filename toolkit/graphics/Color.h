@@ -13,9 +13,18 @@ constexpr TColor RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     return (TColor(r) << 16) | (TColor(g) << 8) | TColor(b);
 }
-constexpr std::uint8_t GetRValue(TColor c) { return std::uint8_t(c >> 16); }
-constexpr std::uint8_t GetGValue(TColor c) { return std::uint8_t(c >> 8); }
-constexpr std::uint8_t GetBValue(TColor c) { return std::uint8_t(c); }
+constexpr std::uint8_t GetRValue(TColor c)
+{
+    return std::uint8_t(c >> 16);
+}
+constexpr std::uint8_t GetGValue(TColor c)
+{
+    return std::uint8_t(c >> 8);
+}
+constexpr std::uint8_t GetBValue(TColor c)
+{
+    return std::uint8_t(c);
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x800000;
@@ -44,9 +53,9 @@ constexpr TColor clBtnText = clSystemColor | 18;
 constexpr TColor cl3DDkShadow = clSystemColor | 21;
 
 // The standard 16-colour palette in its usual order.
-constexpr std::array<TColor, 16> StandardPalette = {
-    clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clGray,
-    clSilver, clRed, clLime, clYellow, clBlue, clFuchsia, clAqua, clWhite};
+constexpr std::array<TColor, 16> StandardPalette = {clBlack, clMaroon,  clGreen,  clOlive, clNavy, clPurple,
+                                                    clTeal,  clGray,    clSilver, clRed,   clLime, clYellow,
+                                                    clBlue,  clFuchsia, clAqua,   clWhite};
 
 // Turns a system colour into its present RGB value; plain colours come back unchanged.
 TColor ColorToRGB(TColor c);

@@ -33,7 +33,13 @@ inline void Write4(std::uint8_t* row, std::int32_t x, std::uint32_t index)
 }
 
 // The byte that fills whole bytes of a row with one index.
-inline std::uint8_t FillByte1(std::uint32_t index) { return index ? 0xFF : 0x00; }
-inline std::uint8_t FillByte4(std::uint32_t index) { return std::uint8_t(index * 0x11u); }
+inline std::uint8_t FillByte1(std::uint32_t index)
+{
+    return index ? 0xFF : 0x00;
+}
+inline std::uint8_t FillByte4(std::uint32_t index)
+{
+    return std::uint8_t(index * 0x11u);
+}
 
 }  // namespace tk::packing

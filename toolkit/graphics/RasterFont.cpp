@@ -206,7 +206,10 @@ const TRasterFont& TRasterFont::Bold()
     return font;
 }
 
-std::int32_t TRasterFont::Height() const { return LineHeight; }
+std::int32_t TRasterFont::Height() const
+{
+    return LineHeight;
+}
 
 TRasterFont::TGlyph TRasterFont::Glyph(char c) const
 {

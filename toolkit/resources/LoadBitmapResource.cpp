@@ -31,7 +31,10 @@ void Fill(TBitmap& bitmap, const TBmpImage& image)
 
 }  // namespace
 
-void LoadBitmapData(TBitmap& bitmap, std::span<const std::uint8_t> file) { Fill(bitmap, ReadBmp(file)); }
+void LoadBitmapData(TBitmap& bitmap, std::span<const std::uint8_t> file)
+{
+    Fill(bitmap, ReadBmp(file));
+}
 
 void LoadBitmapResource(TBitmap& bitmap, std::string_view name)
 {

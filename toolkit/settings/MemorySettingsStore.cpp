@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace tk
-{
+namespace tk {
 
 TMemorySettingsStore::TMemorySettingsStore() : FRoot(std::make_unique<TKeyNode>()) {}
 
@@ -124,4 +123,4 @@ const TRegValueList* TMemorySettingsStore::GetValues(std::string_view path) cons
     return node == nullptr ? nullptr : &node->Values;
 }
 
-} // namespace tk
+}  // namespace tk

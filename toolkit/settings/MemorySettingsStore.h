@@ -12,12 +12,10 @@
 #include <string>
 #include <vector>
 
-namespace tk
-{
+namespace tk {
 
-class TMemorySettingsStore : public TSettingsStore
-{
-  public:
+class TMemorySettingsStore : public TSettingsStore {
+public:
     TMemorySettingsStore();
     ~TMemorySettingsStore() override;
 
@@ -40,7 +38,7 @@ class TMemorySettingsStore : public TSettingsStore
     // that check what was written, including keys that refuse access.
     const TRegValueList* GetValues(std::string_view path) const;
 
-  private:
+private:
     struct TKeyNode {
         std::string Name;
         TRegValueList Values;
@@ -59,4 +57,4 @@ class TMemorySettingsStore : public TSettingsStore
     bool FReadOnly = false;
 };
 
-} // namespace tk
+}  // namespace tk

@@ -5,18 +5,16 @@
 #include <cstring>
 #include <optional>
 
-namespace tk
-{
+namespace tk {
 
-namespace
-{
+namespace {
 
 std::string Quoted(std::string_view name)
 {
     return "'" + std::string(name) + "'";
 }
 
-} // namespace
+}  // namespace
 
 std::string TRegistry::ResolvePath(std::string_view key) const
 {
@@ -129,4 +127,4 @@ std::int32_t TRegistry::ReadBinaryData(std::string_view name, void* buffer, std:
     return bufSize;
 }
 
-} // namespace tk
+}  // namespace tk

@@ -8,20 +8,18 @@
 // or, for binary data, of another size than asked. Keys are opened for full access, also by the
 // existence test, so a key that refuses it counts as absent.
 
-#include "toolkit/core/StringList.h"
 #include "toolkit/backend/Backend.h"
+#include "toolkit/core/StringList.h"
 #include "toolkit/settings/SettingsStore.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace tk
-{
+namespace tk {
 
-class TRegistry
-{
-  public:
+class TRegistry {
+public:
     // An accessor over the backend's per-user store.
     TRegistry() : TRegistry(backend::Current().Settings()) {}
     explicit TRegistry(TSettingsStore& store) : FStore(store) {}
@@ -55,7 +53,7 @@ class TRegistry
     // The open key's path from the root, without a leading backslash.
     const std::string& GetCurrentPath() const { return FCurrentPath; }
 
-  private:
+private:
     std::string ResolvePath(std::string_view key) const;
     TRegValue ReadChecked(std::string_view name, TRegDataType type, std::size_t size) const;
     void WriteChecked(std::string_view name, TRegDataType type, std::span<const std::uint8_t> data);
@@ -65,4 +63,4 @@ class TRegistry
     bool FKeyOpen = false;
 };
 
-} // namespace tk
+}  // namespace tk

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace tk
-{
+namespace tk {
 
-namespace
-{
+namespace {
 
 bool HasControlCharacter(std::string_view text)
 {
@@ -16,7 +14,7 @@ bool HasControlCharacter(std::string_view text)
     });
 }
 
-} // namespace
+}  // namespace
 
 bool IsWellFormedUtf8(std::string_view text)
 {
@@ -93,4 +91,4 @@ std::optional<std::vector<std::string_view>> SplitKeyPath(std::string_view path)
     }
 }
 
-} // namespace tk
+}  // namespace tk

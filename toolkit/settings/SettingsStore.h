@@ -16,13 +16,12 @@
 #include <string_view>
 #include <vector>
 
-namespace tk
-{
+namespace tk {
 
 // The registry types that the program stores.
 enum class TRegDataType : std::uint8_t {
-    rdInteger, // REG_DWORD: four bytes, little-endian
-    rdBinary,  // REG_BINARY: any number of bytes
+    rdInteger,  // REG_DWORD: four bytes, little-endian
+    rdBinary,   // REG_BINARY: any number of bytes
 };
 
 struct TRegValue {
@@ -31,9 +30,8 @@ struct TRegValue {
     friend bool operator==(const TRegValue&, const TRegValue&) = default;
 };
 
-class TSettingsStore
-{
-  public:
+class TSettingsStore {
+public:
     TSettingsStore() = default;
     TSettingsStore(const TSettingsStore&) = delete;
     TSettingsStore& operator=(const TSettingsStore&) = delete;
@@ -78,4 +76,4 @@ std::optional<std::vector<std::string_view>> SplitKeyPath(std::string_view path)
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
 bool IsWellFormedUtf8(std::string_view text);
 
-} // namespace tk
+}  // namespace tk

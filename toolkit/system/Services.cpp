@@ -2,11 +2,11 @@
 
 #include <atomic>
 
+#include "toolkit/backend/Backend.h"
 #include "toolkit/core/Application.h"
-#include "toolkit/system/ClickTrack.h"
 #include "toolkit/core/NameCase.h"
 #include "toolkit/core/Timer.h"
-#include "toolkit/backend/Backend.h"
+#include "toolkit/system/ClickTrack.h"
 
 namespace tk {
 
@@ -28,8 +28,9 @@ bool PlaySound(const char* name, HINSTANCE module, std::uint32_t flags)
         // The handler of a timer that a click track follows asks for the track's own click.
         if (const TTimer* timer = Application->RunningTimer()) {
             if (const auto* track = dynamic_cast<const TClickTrack*>(timer->GetScheduleListener()))
-                onTrack = track->GetSound() && (SameName(track->GetSoundName(), name) ||
-                                                (!track->GetAccentName().empty() && SameName(track->GetAccentName(), name)));
+                onTrack = track->GetSound() &&
+                          (SameName(track->GetSoundName(), name) ||
+                           (!track->GetAccentName().empty() && SameName(track->GetAccentName(), name)));
         }
     }
     backend::Current().PlaySound(name, due, onTrack);
@@ -40,7 +41,7 @@ std::intptr_t ShellExecute(const void*, const char* operation, const char* file,
                            const char* directory, int showCommand)
 {
     backend::Current().ShellOpen(operation ? operation : "", file ? file : "", parameters ? parameters : "",
-                       directory ? directory : "", showCommand);
+                                 directory ? directory : "", showCommand);
     // The backend does not report the shell's answer; 42 stands for "handed over".
     constexpr std::intptr_t HandedOver = 42;
     return HandedOver;

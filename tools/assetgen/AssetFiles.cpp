@@ -5,10 +5,14 @@ namespace assetgen {
 std::vector<TAssetFile> AssetFiles()
 {
     return {
-        {"SHKALA.bmp", MakeShkala},          {"PODSTAVKA.bmp", MakePodstavka},
-        {"KLIC5.wav", MakeKlic5},            {"MAINICON.ico", MakeMainIcon},
-        {"GLYPH_SOUND.bmp", MakeGlyphSound}, {"GLYPH_BLIC.bmp", MakeGlyphBlic},
-        {"GLYPH_SAVE.bmp", MakeGlyphSave},   {"GLYPH_HELP.bmp", MakeGlyphHelp},
+        {"SHKALA.bmp", MakeShkala},
+        {"PODSTAVKA.bmp", MakePodstavka},
+        {"KLIC5.wav", MakeKlic5},
+        {"MAINICON.ico", MakeMainIcon},
+        {"GLYPH_SOUND.bmp", MakeGlyphSound},
+        {"GLYPH_BLIC.bmp", MakeGlyphBlic},
+        {"GLYPH_SAVE.bmp", MakeGlyphSave},
+        {"GLYPH_HELP.bmp", MakeGlyphHelp},
         {"KLIC5A.wav", MakeKlic5A},
     };
 }

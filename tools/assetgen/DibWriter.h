@@ -57,5 +57,4 @@ inline TBytes WriteDib(const TIndexImage& image, int bitCount, std::span<const s
     return out;
 }
 
-
 }  // namespace assetgen

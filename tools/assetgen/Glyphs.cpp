@@ -18,15 +18,24 @@ using TGlyphRows = std::array<const char*, 16>;
 std::uint8_t IndexOf(char c)
 {
     switch (c) {
-    case '.': return kOlive;
-    case 'K': return kBlack;
-    case 'W': return kWhite;
-    case 'S': return kSilver;
-    case 'G': return kGrey;
-    case 'R': return kRed;
-    case 'M': return kMaroon;
-    case 'B': return kBlue;
-    default: throw std::invalid_argument("glyph: unknown colour letter");
+    case '.':
+        return kOlive;
+    case 'K':
+        return kBlack;
+    case 'W':
+        return kWhite;
+    case 'S':
+        return kSilver;
+    case 'G':
+        return kGrey;
+    case 'R':
+        return kRed;
+    case 'M':
+        return kMaroon;
+    case 'B':
+        return kBlue;
+    default:
+        throw std::invalid_argument("glyph: unknown colour letter");
     }
 }
 
@@ -46,63 +55,27 @@ TIndexImage FromRows(const TGlyphRows& rows)
 
 // A loudspeaker whose cone opens to the left, three sound-wave arcs in front of it.
 constexpr TGlyphRows kSound = {
-    "................",
-    ".......K........",
-    "..K....KK.......",
-    ".K.....KWK......",
-    ".K..K..KWWK.....",
-    "K..K...KWWSKKKK.",
-    "K.K..K.KWWSKWSK.",
-    "K.K.K..KWWSKSSK.",
-    "K.K.K..KWSGKSGK.",
-    "K.K..K.KWSGKGGK.",
-    "K..K...KWSGKKKK.",
-    ".K..K..KSSK.....",
-    ".K.....KGK......",
-    "..K....KK.......",
-    ".......K........",
-    "................",
+    "................", ".......K........", "..K....KK.......", ".K.....KWK......",
+    ".K..K..KWWK.....", "K..K...KWWSKKKK.", "K.K..K.KWWSKWSK.", "K.K.K..KWWSKSSK.",
+    "K.K.K..KWSGKSGK.", "K.K..K.KWSGKGGK.", "K..K...KWSGKKKK.", ".K..K..KSSK.....",
+    ".K.....KGK......", "..K....KK.......", ".......K........", "................",
 };
 
 // A floppy disk: black body, white label under a red strip, a silver shutter with a grey edge
 // and a black window, a grey write-protect notch at the upper right.
 constexpr TGlyphRows kSave = {
-    "................",
-    ".KKKKKKKKKKKKK..",
-    ".KKRRRRRRRRRRKK.",
-    ".KKWWWWWWWWWWGK.",
-    ".KKWWWWWWWWWWGK.",
-    ".KKWWWWWWWWWWKK.",
-    ".KKWWWWWWWWWWKK.",
-    ".KKWWWWWWWWWWKK.",
-    ".KKWWWWWWWWWWKK.",
-    ".KKKKKKKKKKKKKK.",
-    ".KKKGGGGGGGGKKK.",
-    ".KKKGSSSKKSSKKK.",
-    ".KKKGSSSKKSSKKK.",
-    ".KKKGSSSKKSSKKK.",
-    ".KKKGSSSSSSSKKK.",
-    "................",
+    "................", ".KKKKKKKKKKKKK..", ".KKRRRRRRRRRRKK.", ".KKWWWWWWWWWWGK.",
+    ".KKWWWWWWWWWWGK.", ".KKWWWWWWWWWWKK.", ".KKWWWWWWWWWWKK.", ".KKWWWWWWWWWWKK.",
+    ".KKWWWWWWWWWWKK.", ".KKKKKKKKKKKKKK.", ".KKKGGGGGGGGKKK.", ".KKKGSSSKKSSKKK.",
+    ".KKKGSSSKKSSKKK.", ".KKKGSSSKKSSKKK.", ".KKKGSSSSSSSKKK.", "................",
 };
 
 // An open book with a large question mark rising from its spine, a blue line under it.
 constexpr TGlyphRows kHelp = {
-    ".....MMMMMM.....",
-    "....MMMMMMMM....",
-    "...MMM....MMM...",
-    "...MM......MM...",
-    "...........MM...",
-    "..........MMM...",
-    ".........MMM....",
-    "........MMM.....",
-    ".......MMM......",
-    ".KKK...MM...KKK.",
-    "KWWWKKKMMKKKWWWK",
-    "KWWWWWSKKSWWWWWK",
-    "KWWWWWSKKSWWWWWK",
-    "KWWWWWSKKSWWWWWK",
-    "KGGGGGGKKGGGGGGK",
-    ".BBBBBBBBBBBBBB.",
+    ".....MMMMMM.....", "....MMMMMMMM....", "...MMM....MMM...", "...MM......MM...",
+    "...........MM...", "..........MMM...", ".........MMM....", "........MMM.....",
+    ".......MMM......", ".KKK...MM...KKK.", "KWWWKKKMMKKKWWWK", "KWWWWWSKKSWWWWWK",
+    "KWWWWWSKKSWWWWWK", "KWWWWWSKKSWWWWWK", "KGGGGGGKKGGGGGGK", ".BBBBBBBBBBBBBB.",
 };
 
 // The left half of the jagged V's black stroke; the right half is its mirror image.
@@ -141,9 +114,21 @@ TIndexImage MakeBlicImage()
 
 }  // namespace
 
-TBytes MakeGlyphSound() { return WriteDib(FromRows(kSound), 4, kGlyphPalette); }
-TBytes MakeGlyphBlic() { return WriteDib(MakeBlicImage(), 4, kGlyphPalette); }
-TBytes MakeGlyphSave() { return WriteDib(FromRows(kSave), 4, kGlyphPalette); }
-TBytes MakeGlyphHelp() { return WriteDib(FromRows(kHelp), 4, kGlyphPalette); }
+TBytes MakeGlyphSound()
+{
+    return WriteDib(FromRows(kSound), 4, kGlyphPalette);
+}
+TBytes MakeGlyphBlic()
+{
+    return WriteDib(MakeBlicImage(), 4, kGlyphPalette);
+}
+TBytes MakeGlyphSave()
+{
+    return WriteDib(FromRows(kSave), 4, kGlyphPalette);
+}
+TBytes MakeGlyphHelp()
+{
+    return WriteDib(FromRows(kHelp), 4, kGlyphPalette);
+}
 
 }  // namespace assetgen

@@ -19,7 +19,10 @@ struct TIconImage {
 
     explicit TIconImage(int size) : Size(size), Pixels(std::size_t(size) * std::size_t(size), kIconClear) {}
 
-    std::uint32_t Get(int x, int y) const { return Pixels[std::size_t(y) * std::size_t(Size) + std::size_t(x)]; }
+    std::uint32_t Get(int x, int y) const
+    {
+        return Pixels[std::size_t(y) * std::size_t(Size) + std::size_t(x)];
+    }
     // Drawing outside the picture is ignored so that shapes can be clipped by the edges.
     void Set(int x, int y, std::uint32_t argb)
     {

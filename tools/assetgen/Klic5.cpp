@@ -53,18 +53,24 @@ struct TRecipe {
 
 // The click: resonator at 2.4 kHz (cos(w0) = 0.77521), so it stays broadband but its sign changes
 // about 4.8 thousand times a second.
-constexpr TRecipe kKlic5 = {0x4B4C4943u /* "KLIC" */, 1.317857, 0.7225,
-                            {97, 97, 80, 58, 30, 30, 38, 46, 34, 23, 16}};
+constexpr TRecipe kKlic5 = {
+    0x4B4C4943u /* "KLIC" */, 1.317857, 0.7225, {97, 97, 80, 58, 30, 30, 38, 46, 34, 23, 16}};
 // The accent: resonator at 4.8 kHz (cos(w0) = 0.20164), a tail about twice as strong.
-constexpr TRecipe kKlic5A = {0x4B4C4941u /* "KLIA" */, 0.342781, 0.7225,
-                             {110, 110, 104, 90, 66, 62, 70, 76, 64, 50, 36}};
-constexpr int kOnset = 4;         // the first four samples are the quiet lead-in
-constexpr double kLeadIn = 8.0;   // their gain
+constexpr TRecipe kKlic5A = {
+    0x4B4C4941u /* "KLIA" */, 0.342781, 0.7225, {110, 110, 104, 90, 66, 62, 70, 76, 64, 50, 36}};
+constexpr int kOnset = 4;              // the first four samples are the quiet lead-in
+constexpr double kLeadIn = 8.0;        // their gain
 constexpr double kTargetMean = 129.0;  // the recorded click sits one step above silence on average
-constexpr int kFinalDeviation = 25;  // where the click breaks off, a tenth of full scale
+constexpr int kFinalDeviation = 25;    // where the click breaks off, a tenth of full scale
 
-int WindowStart(int ms) { return ms * kRate / 1000; }
-int WindowEnd(int ms) { return ms + 1 < int(TEnvelope{}.size()) ? WindowStart(ms + 1) : kSampleCount; }
+int WindowStart(int ms)
+{
+    return ms * kRate / 1000;
+}
+int WindowEnd(int ms)
+{
+    return ms + 1 < int(TEnvelope{}.size()) ? WindowStart(ms + 1) : kSampleCount;
+}
 
 int Quantise(double deviation, int index, double shift)
 {
@@ -143,8 +149,8 @@ TBytes MakeClick(const TRecipe& recipe)
     }
     Render(filtered, recipe.TargetRms, shiftLo, samples);
     // The recording breaks off mid-swing, without a fade.
-    samples[kSampleCount - 1] = std::uint8_t(filtered[kSampleCount - 1] < 0 ? 128 - kFinalDeviation
-                                                                                : 128 + kFinalDeviation);
+    samples[kSampleCount - 1] =
+        std::uint8_t(filtered[kSampleCount - 1] < 0 ? 128 - kFinalDeviation : 128 + kFinalDeviation);
 
     TBytes out;
     PutTag(out, "RIFF");

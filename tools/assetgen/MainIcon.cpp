@@ -18,7 +18,10 @@ constexpr std::uint32_t kCream = kIconCream;
 // The rod's axis runs from the pivot inside the dome out past the top right corner.
 constexpr double kPivotX = 15.5, kPivotY = 28.0, kTipX = 33.0, kTipY = -2.0;
 
-double RodX(double y) { return kPivotX + (kTipX - kPivotX) * (kPivotY - y) / (kPivotY - kTipY); }
+double RodX(double y)
+{
+    return kPivotX + (kTipX - kPivotX) * (kPivotY - y) / (kPivotY - kTipY);
+}
 
 double DistanceToRod(double x, double y)
 {

@@ -16,8 +16,8 @@ namespace {
 constexpr int kWidth = 113;
 constexpr int kHeight = 46;
 constexpr int kCentre = 56;
-constexpr int kCapHalf = 8;    // row 0 spans x = 48 to 64
-constexpr int kBaseRow = 40;   // the flanks reach the picture's edges here
+constexpr int kCapHalf = 8;   // row 0 spans x = 48 to 64
+constexpr int kBaseRow = 40;  // the flanks reach the picture's edges here
 
 // Half the dome's width on row y (y <= kBaseRow), truncated so that only row 40 reaches the edges.
 int HalfWidth(int y)

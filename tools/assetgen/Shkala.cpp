@@ -39,7 +39,10 @@ constexpr std::array<TDigit, 10> kDigits = {{
 }};
 constexpr int kDigitGap = 1;  // black columns between two digits
 
-int DigitWidth(char d) { return int(std::char_traits<char>::length(kDigits[std::size_t(d - '0')].Rows[0])); }
+int DigitWidth(char d)
+{
+    return int(std::char_traits<char>::length(kDigits[std::size_t(d - '0')].Rows[0]));
+}
 
 int LabelWidth(const std::string& text)
 {

@@ -16,32 +16,25 @@ constexpr int kSize = 16;
 
 // One letter a pixel: '.' transparent, 'K' black, 'S' silver, 'C' cream.
 constexpr std::array<const char*, kSize> kRows = {
-    "....KKKCKCKK..KS",
-    "....KCCCKCKK.KSK",
-    "....KKKCKCCK.KSK",
-    "....KKKCKCKKKSK.",
-    "....KCCCKCKKSK..",
-    "....KKKCKCKKKKK.",
-    "....KKKCKKSSSK..",
-    "....KCCCKKSSSK..",
-    "....KKKCKSSSK...",
-    "....KKKCKKKKK...",
-    "....KCCCKSKK....",
-    "....KKKKSKKK....",
-    "....KKCCCCKK....",
-    "....KCSSSSCK....",
-    "....CSSSSSSC....",
-    "....CSSSSSSC....",
+    "....KKKCKCKK..KS", "....KCCCKCKK.KSK", "....KKKCKCCK.KSK", "....KKKCKCKKKSK.",
+    "....KCCCKCKKSK..", "....KKKCKCKKKKK.", "....KKKCKKSSSK..", "....KCCCKKSSSK..",
+    "....KKKCKSSSK...", "....KKKCKKKKK...", "....KCCCKSKK....", "....KKKKSKKK....",
+    "....KKCCCCKK....", "....KCSSSSCK....", "....CSSSSSSC....", "....CSSSSSSC....",
 };
 
 std::uint32_t ColourOf(char c)
 {
     switch (c) {
-    case '.': return kIconClear;
-    case 'K': return kIconBlack;
-    case 'S': return kIconSilver;
-    case 'C': return kIconCream;
-    default: throw std::invalid_argument("small icon: unknown colour letter");
+    case '.':
+        return kIconClear;
+    case 'K':
+        return kIconBlack;
+    case 'S':
+        return kIconSilver;
+    case 'C':
+        return kIconCream;
+    default:
+        throw std::invalid_argument("small icon: unknown colour letter");
     }
 }
 

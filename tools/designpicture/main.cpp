@@ -8,9 +8,9 @@
 #include <string>
 
 #include "assets/ProgramResources.h"
+#include "backends/headless/Headless.h"
 #include "toolkit/core/Application.h"
 #include "toolkit/core/Exception.h"
-#include "backends/headless/Headless.h"
 #include "tools/assetgen/FileIo.h"
 #include "tools/designpicture/FrameFile.h"
 #include "tools/designpicture/PaintedFrame.h"

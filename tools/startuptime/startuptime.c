@@ -7,8 +7,9 @@
  *
  * Usage: startuptime [-n RUNS] [-t TIMEOUT_MS] [-p PAUSE_MS] COMMAND [ARG...] [:: COMMAND [ARG...]]...
  * Several commands, separated by "::", are run in turn, one run of each per round, so that they
- * share the machine's moods alike; each gets its own median. The display is $DISPLAY. Run it on a display of its own (Xvfb), since any client's first
- * window would stop the clock. Exit status 0 when every run saw a window, 1 otherwise.
+ * share the machine's moods alike; each gets its own median. The display is $DISPLAY. Run it on a display of
+ * its own (Xvfb), since any client's first window would stop the clock. Exit status 0 when every run saw a
+ * window, 1 otherwise.
  */
 #define _POSIX_C_SOURCE 200809L
 
@@ -108,7 +109,8 @@ static int CompareDoubles(const void* a, const void* b)
 
 static void Usage(void)
 {
-    fprintf(stderr, "usage: startuptime [-n RUNS] [-t TIMEOUT_MS] [-p PAUSE_MS] COMMAND [ARG...] [:: COMMAND [ARG...]]...\n");
+    fprintf(stderr, "usage: startuptime [-n RUNS] [-t TIMEOUT_MS] [-p PAUSE_MS] COMMAND [ARG...] [:: COMMAND "
+                    "[ARG...]]...\n");
 }
 
 int main(int argc, char** argv)
@@ -154,7 +156,8 @@ int main(int argc, char** argv)
     }
     Display* display = XOpenDisplay(NULL);
     if (display == NULL) {
-        fprintf(stderr, "startuptime: cannot open the display '%s'\n", getenv("DISPLAY") ? getenv("DISPLAY") : "");
+        fprintf(stderr, "startuptime: cannot open the display '%s'\n",
+                getenv("DISPLAY") ? getenv("DISPLAY") : "");
         return 2;
     }
     double* times = calloc((size_t)runs * (size_t)commandCount, sizeof(double));

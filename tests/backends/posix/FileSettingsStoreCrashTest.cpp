@@ -18,8 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 namespace fs = std::filesystem;
 using tk::TRegDataType;
@@ -79,9 +78,8 @@ std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
-class FileSettingsStoreCrashTest : public testing::Test
-{
-  protected:
+class FileSettingsStoreCrashTest : public testing::Test {
+protected:
     void SetUp() override { ASSERT_TRUE(FStore.CreateKey(Key)); }
 
     TRegValueList ReadBack() const { return TRegValueList::Parse(ReadFile(FFile)); }
@@ -99,7 +97,7 @@ TEST_F(FileSettingsStoreCrashTest, WriterKilledAtRandomMomentsLeavesTheOldOrTheN
     // each round is awaited so that the kills fall among the writes, not into the fork.
     std::uniform_int_distribution<int> pause(0, 20000);
 
-    TRegValueList expected; // the values after every write up to `done`
+    TRegValueList expected;  // the values after every write up to `done`
     std::uint32_t done = 0;
     int killedMidWrite = 0;
     for (int round = 0; round < Rounds; ++round) {
@@ -144,9 +142,8 @@ TEST_F(FileSettingsStoreCrashTest, WriterKilledAtRandomMomentsLeavesTheOldOrTheN
 
 // A writer process that saves a whole set of values whenever it is told to over a pipe. It is
 // killed when the test is done with it, also when the test fails half-way.
-class Writer
-{
-  public:
+class Writer {
+public:
     explicit Writer(const fs::path& root)
     {
         int command[2], done[2];
@@ -193,7 +190,7 @@ class Writer
                ::read(FDone, &reply, 1) == 1 && reply == 1;
     }
 
-  private:
+private:
     pid_t FPid = -1;
     int FCommand = -1;
     int FDone = -1;
@@ -252,4 +249,4 @@ TEST_F(FileSettingsStoreCrashTest, TwoWritersAtOnceLoseNoneOfEachOthersValues)
     }
 }
 
-} // namespace
+}  // namespace

@@ -4,9 +4,9 @@
 
 #include "backends/posix/FileSettingsStore.h"
 
+#include "tests/backends/posix/TempConfigFolder.h"
 #include "toolkit/core/Exception.h"
 #include "toolkit/settings/Registry.h"
-#include "tests/backends/posix/TempConfigFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 namespace fs = std::filesystem;
 using tk::TRegDataType;
@@ -43,8 +42,7 @@ void WriteFile(const fs::path& path, const std::string& text)
 
 mode_t ModeOf(const fs::path& path)
 {
-    struct stat status {
-    };
+    struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status.st_mode & 07777;
 }
@@ -71,9 +69,8 @@ int RunUnprivileged(const fs::path& folder, const std::function<int()>& check)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
 }
 
-class FileSettingsStoreTest : public testing::Test
-{
-  protected:
+class FileSettingsStoreTest : public testing::Test {
+protected:
     void SetUp() override { FKey = FFolder.Path() / "Lumko" / "Tempa"; }
 
     testing_registry::TempConfigFolder FFolder;
@@ -164,12 +161,11 @@ TEST_F(FileSettingsStoreTest, EveryWriteReplacesTheFileWhole)
 struct DamagedFile {
     const char* Label;
     std::string Text;
-    bool TopReadable; // whether "Top" = 106 survives as a REG_DWORD
+    bool TopReadable;  // whether "Top" = 106 survives as a REG_DWORD
 };
 
-class FileSettingsStoreDamaged : public FileSettingsStoreTest, public testing::WithParamInterface<DamagedFile>
-{
-};
+class FileSettingsStoreDamaged : public FileSettingsStoreTest,
+                                 public testing::WithParamInterface<DamagedFile> {};
 
 const std::string Head =
     "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Lumko\\Tempa]\n";
@@ -224,7 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Head + "\"Frequ\xe9ncy\"=hex:00,00,00,00,00,00,4e,40\n\"Top\"=dword:0000006a\n", true},
         DamagedFile{"UTF-16 text", std::string("\xff\xfeW\0i\0n\0\n\0", 10), false},
         DamagedFile{"over the size limit", HugeFile(), false}),
-    [](const testing::TestParamInfo<DamagedFile>& testInfo) { return "Case" + std::to_string(testInfo.index); });
+    [](const testing::TestParamInfo<DamagedFile>& testInfo) {
+        return "Case" + std::to_string(testInfo.index);
+    });
 
 TEST_F(FileSettingsStoreTest, ValuesFileThatIsNoFileReadsAsNoValues)
 {
@@ -351,14 +349,12 @@ TEST_F(FileSettingsStoreTest, KeyWithoutReadAndWriteAccessCountsAsAbsent)
 
 struct RootCase {
     const char* Label;
-    const char* Config; // XDG_CONFIG_HOME, or null for unset
+    const char* Config;  // XDG_CONFIG_HOME, or null for unset
     const char* Home;
     const char* Expected;
 };
 
-class ConfigRootTest : public testing::TestWithParam<RootCase>
-{
-};
+class ConfigRootTest : public testing::TestWithParam<RootCase> {};
 
 TEST_P(ConfigRootTest, FollowsTheBaseDirectoryRules)
 {
@@ -384,4 +380,4 @@ INSTANTIATE_TEST_SUITE_P(
                     RootCase{"unset", nullptr, "/home/u", "/home/u/.config"}),
     [](const testing::TestParamInfo<RootCase>& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
-} // namespace
+}  // namespace

@@ -10,12 +10,10 @@
 
 #include <stdlib.h>
 
-namespace testing_registry
-{
+namespace testing_registry {
 
-class TempConfigFolder
-{
-  public:
+class TempConfigFolder {
+public:
     TempConfigFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "metronome-settings-XXXXXX").string();
@@ -46,9 +44,9 @@ class TempConfigFolder
     }
     const std::filesystem::path& Path() const { return FPath; }
 
-  private:
+private:
     std::filesystem::path FPath;
     std::optional<std::string> FOldConfig;
 };
 
-} // namespace testing_registry
+}  // namespace testing_registry

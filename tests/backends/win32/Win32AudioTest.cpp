@@ -3,8 +3,8 @@
 // without a device, nothing opens and nothing waits.
 #ifdef _WIN32
 
-#include "toolkit/resources/Resources.h"
 #include "backends/win32/Win32Audio.h"
+#include "toolkit/resources/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -31,9 +31,7 @@ struct TMouseCase {
     std::uint32_t ExpectedShift;
 };
 
-class Win32MouseMessage : public testing::TestWithParam<TMouseCase>
-{
-};
+class Win32MouseMessage : public testing::TestWithParam<TMouseCase> {};
 
 TEST_P(Win32MouseMessage, BecomesTheToolkitsMouseEvent)
 {
@@ -57,17 +55,21 @@ constexpr std::uint32_t C = TWin32MessageTranslator::CtrlKey;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Win32MouseMessage,
-    testing::Values(TMouseCase{"LeftDown", WM_LBUTTONDOWN, MK_LBUTTON, 10, 20, Kind::MouseDown, Button::Left, L},
-                    TMouseCase{"RightDownWithShift", WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, 0, 0, Kind::MouseDown, Button::Right, R | S},
-                    TMouseCase{"MiddleDownWithCtrl", WM_MBUTTONDOWN, MK_MBUTTON | MK_CONTROL, 5, 6, Kind::MouseDown, Button::Middle, M | C},
-                    TMouseCase{"LeftUp", WM_LBUTTONUP, 0, 30, 40, Kind::MouseUp, Button::Left, 0},
-                    TMouseCase{"RightUpWithLeftHeld", WM_RBUTTONUP, MK_LBUTTON, 1, 2, Kind::MouseUp, Button::Right, L},
-                    TMouseCase{"MiddleUp", WM_MBUTTONUP, 0, 3, 4, Kind::MouseUp, Button::Middle, 0},
-                    // With the mouse captured, the pointer may be left of or above the window.
-                    TMouseCase{"CapturedMoveAboveAndLeft", WM_MOUSEMOVE, MK_LBUTTON, -5, -300, Kind::MouseMove, Button::Left, L},
-                    TMouseCase{"UpAtTheCoordinateLimits", WM_LBUTTONUP, 0, -32768, 32767, Kind::MouseUp, Button::Left, 0},
-                    TMouseCase{"MoveWithAllButtons", WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON | MK_MBUTTON, 800, 600, Kind::MouseMove,
-                               Button::Left, L | R | M}),
+    testing::Values(
+        TMouseCase{"LeftDown", WM_LBUTTONDOWN, MK_LBUTTON, 10, 20, Kind::MouseDown, Button::Left, L},
+        TMouseCase{"RightDownWithShift", WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, 0, 0, Kind::MouseDown,
+                   Button::Right, R | S},
+        TMouseCase{"MiddleDownWithCtrl", WM_MBUTTONDOWN, MK_MBUTTON | MK_CONTROL, 5, 6, Kind::MouseDown,
+                   Button::Middle, M | C},
+        TMouseCase{"LeftUp", WM_LBUTTONUP, 0, 30, 40, Kind::MouseUp, Button::Left, 0},
+        TMouseCase{"RightUpWithLeftHeld", WM_RBUTTONUP, MK_LBUTTON, 1, 2, Kind::MouseUp, Button::Right, L},
+        TMouseCase{"MiddleUp", WM_MBUTTONUP, 0, 3, 4, Kind::MouseUp, Button::Middle, 0},
+        // With the mouse captured, the pointer may be left of or above the window.
+        TMouseCase{"CapturedMoveAboveAndLeft", WM_MOUSEMOVE, MK_LBUTTON, -5, -300, Kind::MouseMove,
+                   Button::Left, L},
+        TMouseCase{"UpAtTheCoordinateLimits", WM_LBUTTONUP, 0, -32768, 32767, Kind::MouseUp, Button::Left, 0},
+        TMouseCase{"MoveWithAllButtons", WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON | MK_MBUTTON, 800, 600,
+                   Kind::MouseMove, Button::Left, L | R | M}),
     [](const testing::TestParamInfo<TMouseCase>& info) { return std::string(info.param.Label); });
 
 TEST(Win32MessageTranslator, SizesAndPlacesOfTheWindow)
@@ -125,7 +127,8 @@ TEST(Win32MessageTranslator, KeysGoingDownBecomeKeyEventsWithTheirRepeat)
     }
     // Releases, characters and the system keys (Alt, F10) are the window system's.
     backend::Event e;
-    EXPECT_FALSE(TWin32MessageTranslator::Translate(WM_KEYUP, VK_UP, static_cast<LPARAM>(0xC1480001u), false, e));
+    EXPECT_FALSE(
+        TWin32MessageTranslator::Translate(WM_KEYUP, VK_UP, static_cast<LPARAM>(0xC1480001u), false, e));
     EXPECT_FALSE(TWin32MessageTranslator::Translate(WM_CHAR, 't', 0x00140001, false, e));
     EXPECT_FALSE(TWin32MessageTranslator::Translate(WM_SYSKEYDOWN, VK_F10, 0x00440001, false, e));
 }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "assets/ProgramResources.h"
-#include "toolkit/resources/Resources.h"
 #include "backends/win32/Win32Api.h"
+#include "toolkit/resources/Resources.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ std::uint32_t U32(const Bytes& b, std::size_t at)
 
 TEST(Win32ModuleResources, BitmapFilesAreRebuiltFromTheirResourceForm)
 {
-    for (const char* name : {"SHKALA", "PODSTAVKA", "GLYPH_SOUND", "GLYPH_BLIC", "GLYPH_SAVE", "GLYPH_HELP"}) {
+    for (const char* name :
+         {"SHKALA", "PODSTAVKA", "GLYPH_SOUND", "GLYPH_BLIC", "GLYPH_SAVE", "GLYPH_HELP"}) {
         const Bytes file = Asset(name, "BITMAP");
         ASSERT_GT(file.size(), 14u) << name;
         // A bitmap resource is the file without its 14-byte header.
@@ -65,7 +66,8 @@ TEST(Win32ModuleResources, IconFileIsRebuiltFromItsGroupAndImages)
         group.push_back(std::uint8_t(id));
         group.push_back(std::uint8_t(id >> 8));
         const std::size_t size = U32(file, at + 8), offset = U32(file, at + 12);
-        images[id] = Bytes(file.begin() + std::ptrdiff_t(offset), file.begin() + std::ptrdiff_t(offset + size));
+        images[id] =
+            Bytes(file.begin() + std::ptrdiff_t(offset), file.begin() + std::ptrdiff_t(offset + size));
     }
     const auto lookup = [&](std::uint16_t id) -> std::optional<std::span<const std::uint8_t>> {
         const auto it = images.find(id);
@@ -75,9 +77,9 @@ TEST(Win32ModuleResources, IconFileIsRebuiltFromItsGroupAndImages)
     };
     EXPECT_EQ(TWin32ModuleResources::IconFileFromGroup(group, lookup), file);
 
-    EXPECT_FALSE(TWin32ModuleResources::IconFileFromGroup(group, [](std::uint16_t) {
-                     return std::optional<std::span<const std::uint8_t>>();
-                 }).has_value())
+    EXPECT_FALSE(TWin32ModuleResources::IconFileFromGroup(
+                     group, [](std::uint16_t) { return std::optional<std::span<const std::uint8_t>>(); })
+                     .has_value())
         << "an image that the module lacks";
     Bytes noImages = group;
     noImages[4] = 0;
@@ -97,9 +99,7 @@ struct TDibCase {
     std::uint32_t PixelsAt;  // the file header's offset of the pixels when accepted
 };
 
-class Win32DibCase : public testing::TestWithParam<TDibCase>
-{
-};
+class Win32DibCase : public testing::TestWithParam<TDibCase> {};
 
 TEST_P(Win32DibCase, HeaderPointsAtThePixelsOrTheBitmapIsRefused)
 {
@@ -128,16 +128,17 @@ TEST_P(Win32DibCase, HeaderPointsAtThePixelsOrTheBitmapIsRefused)
     EXPECT_EQ(U32(*file, 10), c.PixelsAt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Win32DibCase,
-    testing::Values(TDibCase{"Plain", SIZE_MAX, 0, true, 14 + 40 + 8},
-                    TDibCase{"ColoursUsedGiven", 32, 1, true, 14 + 40 + 4},
-                    TDibCase{"ColourTableBeyondTheData", 32, 8, false, 0},
-                    TDibCase{"HugeColourCount", 32, 0xFFFFFFFFu, false, 0},
-                    TDibCase{"MasksAfterTheHeader", 16, 3, true, 14 + 40 + 12 + 8},
-                    TDibCase{"HeaderLongerThanTheData", 0, 4000, false, 0},
-                    TDibCase{"UnknownHeaderSize", 0, 20, false, 0}),
-    [](const testing::TestParamInfo<TDibCase>& info) { return std::string(info.param.Label); });
+INSTANTIATE_TEST_SUITE_P(Cases, Win32DibCase,
+                         testing::Values(TDibCase{"Plain", SIZE_MAX, 0, true, 14 + 40 + 8},
+                                         TDibCase{"ColoursUsedGiven", 32, 1, true, 14 + 40 + 4},
+                                         TDibCase{"ColourTableBeyondTheData", 32, 8, false, 0},
+                                         TDibCase{"HugeColourCount", 32, 0xFFFFFFFFu, false, 0},
+                                         TDibCase{"MasksAfterTheHeader", 16, 3, true, 14 + 40 + 12 + 8},
+                                         TDibCase{"HeaderLongerThanTheData", 0, 4000, false, 0},
+                                         TDibCase{"UnknownHeaderSize", 0, 20, false, 0}),
+                         [](const testing::TestParamInfo<TDibCase>& info) {
+                             return std::string(info.param.Label);
+                         });
 
 TEST(Win32ModuleResources, ShortBitmapsAreRefused)
 {
@@ -148,12 +149,12 @@ TEST(Win32ModuleResources, ShortBitmapsAreRefused)
 }
 
 // The built program itself, loaded as data: what it carries must be the asset files exactly.
-class Win32ProgramResources : public testing::Test
-{
+class Win32ProgramResources : public testing::Test {
 protected:
     void SetUp() override
     {
-        const std::filesystem::path exe = std::filesystem::path(METRONOME_BINARY_DIR) / "app" / "metronome.exe";
+        const std::filesystem::path exe =
+            std::filesystem::path(METRONOME_BINARY_DIR) / "app" / "metronome.exe";
         FModule = LoadLibraryExW(exe.wstring().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(FModule, nullptr) << "the program is built beside the tests: " << exe.string();
     }
@@ -200,12 +201,13 @@ TEST_F(Win32ProgramResources, VersionRecordIsOnePointZeroInRussian)
     EXPECT_EQ(fixed->dwProductVersionLS, 0u);
 
     WORD* translation = nullptr;
-    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                               &length));
+    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation",
+                               reinterpret_cast<void**>(&translation), &length));
     ASSERT_EQ(length, 4u);
     EXPECT_EQ(translation[0], 0x0419) << "Russian";
     EXPECT_EQ(translation[1], 1251);
-    for (const wchar_t* field : {L"\\StringFileInfo\\041904E3\\FileVersion", L"\\StringFileInfo\\041904E3\\ProductVersion"}) {
+    for (const wchar_t* field :
+         {L"\\StringFileInfo\\041904E3\\FileVersion", L"\\StringFileInfo\\041904E3\\ProductVersion"}) {
         wchar_t* text = nullptr;
         ASSERT_TRUE(VerQueryValueW(record.data(), field, reinterpret_cast<void**>(&text), &length));
         EXPECT_EQ(std::wstring(text), L"1.0");

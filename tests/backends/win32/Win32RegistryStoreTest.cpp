@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/settings/Registry.h"
 #include "backends/win32/Win32Api.h"
 #include "backends/win32/Win32Text.h"
+#include "toolkit/settings/Registry.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ using Bytes = std::vector<std::uint8_t>;
 const Bytes Sixty = {0, 0, 0, 0, 0, 0, 0x4e, 0x40};
 
 // Each test works below a key of its own under HKEY_CURRENT_USER and removes it afterwards.
-class Win32RegistryStoreTest : public testing::Test
-{
+class Win32RegistryStoreTest : public testing::Test {
 protected:
     Win32RegistryStoreTest()
         : FBase("Software\\MetronomeTests\\" + std::to_string(GetCurrentProcessId()) + "-" +
@@ -60,10 +59,11 @@ protected:
     void SetRaw(const std::string& key, const std::string& name, DWORD type, const Bytes& data)
     {
         HKEY k = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Wide(FBase + "\\" + key).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &k, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Wide(FBase + "\\" + key).c_str(), 0, nullptr, 0,
+                                  KEY_ALL_ACCESS, nullptr, &k, nullptr),
                   ERROR_SUCCESS);
-        ASSERT_EQ(RegSetValueExW(k, Wide(name).c_str(), 0, type, data.data(), DWORD(data.size())), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(k, Wide(name).c_str(), 0, type, data.data(), DWORD(data.size())),
+                  ERROR_SUCCESS);
         RegCloseKey(k);
     }
 
@@ -84,7 +84,8 @@ TEST_F(Win32RegistryStoreTest, SaveAtTempo60IsThisRegistryLayout)
     reg.CloseKey();
 
     EXPECT_EQ(RawValue("Software\\Lumko\\Tempa", "Frequency"), (std::pair<DWORD, Bytes>{REG_BINARY, Sixty}));
-    EXPECT_EQ(RawValue("Software\\Lumko\\Tempa", "Top"), (std::pair<DWORD, Bytes>{REG_DWORD, {106, 0, 0, 0}}));
+    EXPECT_EQ(RawValue("Software\\Lumko\\Tempa", "Top"),
+              (std::pair<DWORD, Bytes>{REG_DWORD, {106, 0, 0, 0}}));
     EXPECT_EQ(RawValue("Software\\Lumko\\Tempa", "Left"),
               (std::pair<DWORD, Bytes>{REG_DWORD, {0xfd, 0xff, 0xff, 0xff}}));
     EXPECT_EQ(RawValue("Software\\Lumko\\Tempa", "Beat"), (std::pair<DWORD, Bytes>{REG_DWORD, {1, 0, 0, 0}}));
@@ -136,7 +137,7 @@ TEST_F(Win32RegistryStoreTest, ValuesReadBackWithTheirTypesAndOtherTypesReadAsMi
 
 TEST_F(Win32RegistryStoreTest, UnusableNamesNameNothingAndMakeNothing)
 {
-    const std::string paths[] = {"Software\\..",     "Software\\a/b",     "Software\\\\Lumko",
+    const std::string paths[] = {"Software\\..",      "Software\\a/b",     "Software\\\\Lumko",
                                  "Software\\Lumko\\", "\\Software\\Lumko", std::string("Soft\0ware", 9),
                                  "Bad\xff\xfeUtf8"};
     for (const std::string& path : paths) {

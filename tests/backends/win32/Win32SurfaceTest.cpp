@@ -48,9 +48,7 @@ struct TClipCase {
     RECT Expected;
 };
 
-class Win32SurfaceClip : public testing::TestWithParam<TClipCase>
-{
-};
+class Win32SurfaceClip : public testing::TestWithParam<TClipCase> {};
 
 TEST_P(Win32SurfaceClip, RectanglesAreClippedToTheSurface)
 {
@@ -67,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TClipCase{"RightOfTheSurface", {8, 0, 1, 1}, {0, 0, 0, 0}},
                     TClipCase{"NoWidth", {0, 0, 0, 6}, {0, 0, 0, 0}},
                     TClipCase{"NegativeWidth", {2, 2, -1, 3}, {0, 0, 0, 0}},
-                    TClipCase{"EdgesBeyondTheIntegerRange", {0x7FFFFFF0, 0x7FFFFFF0, 0x7FFFFFFF, 0x7FFFFFFF}, {0, 0, 0, 0}},
+                    TClipCase{"EdgesBeyondTheIntegerRange",
+                              {0x7FFFFFF0, 0x7FFFFFF0, 0x7FFFFFFF, 0x7FFFFFFF},
+                              {0, 0, 0, 0}},
                     TClipCase{"FarLeftEndingAtZero", {-0x7FFFFFFF, 0, 0x7FFFFFFF, 6}, {0, 0, 0, 0}}),
     [](const testing::TestParamInfo<TClipCase>& info) { return std::string(info.param.Label); });
 
@@ -80,7 +80,8 @@ TEST(Win32Surface, UnusableSizesAreRefusedAndKeepThePresentSurface)
     EXPECT_TRUE(Same(surface.Update(pixels.data(), 0, 4, backend::Rect{0, 0, 4, 4}), none));
     EXPECT_TRUE(Same(surface.Update(pixels.data(), -4, 4, backend::Rect{0, 0, 4, 4}), none));
     EXPECT_TRUE(Same(surface.Update(nullptr, 4, 4, backend::Rect{0, 0, 4, 4}), none));
-    EXPECT_TRUE(Same(surface.Update(pixels.data(), TWin32Surface::MaxSide + 1, 1, backend::Rect{0, 0, 1, 1}), none));
+    EXPECT_TRUE(
+        Same(surface.Update(pixels.data(), TWin32Surface::MaxSide + 1, 1, backend::Rect{0, 0, 1, 1}), none));
     EXPECT_EQ(surface.GetWidth(), 4);
     EXPECT_EQ(surface.PixelAt(3, 3), 0x00FF00u);
 }

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "toolkit/core/Exception.h"
 #include "tests/control/behaviour/TempaFixture.h"
+#include "toolkit/core/Exception.h"
 
 using namespace tk;
 

@@ -81,7 +81,8 @@ TEST_F(TempaTest, TheDevicePlaysEveryBeatOnTheGridEvenWhileTheLoopIsHeld)
     double deviceMs = headless::Get().tick;
     auto render = [&](double untilMs) {
         for (; deviceMs < untilMs; deviceMs += 1024 / 48.0) {
-            engine.Render(buffer, static_cast<std::uint32_t>(deviceMs), deviceMs - static_cast<std::uint32_t>(deviceMs));
+            engine.Render(buffer, static_cast<std::uint32_t>(deviceMs),
+                          deviceMs - static_cast<std::uint32_t>(deviceMs));
             played.insert(played.end(), buffer.begin(), buffer.end());
         }
     };

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "toolkit/system/Services.h"
 #include "tests/control/behaviour/TempaFixture.h"
+#include "toolkit/system/Services.h"
 
 using namespace tk;
 

@@ -130,10 +130,15 @@ TEST_F(DragTest, PointerDirectionChoosesTheFrame)
     // Straight above the pivot is 63, not the swing's upright 56; the far sides give 0 and
     // N - 1, never N.
     const Case cases[] = {
-        {63, 200, 63}, {63, -100000, 63}, {-100000, 410, 0}, {100000, 410, 112},
-        {INT_MIN, 0, 0}, {INT_MAX, 0, 112},
+        {63, 200, 63},
+        {63, -100000, 63},
+        {-100000, 410, 0},
+        {100000, 410, 112},
+        {INT_MIN, 0, 0},
+        {INT_MAX, 0, 112},
         // 30 to the side and 400 up: v = 63 -+ 411 x 30 / 401.12, truncated.
-        {33, 11, 32}, {93, 11, 93},
+        {33, 11, 32},
+        {93, 11, 93},
     };
     Down(Half(), 200);
     for (const Case& c : cases) {
@@ -257,12 +262,18 @@ TEST_F(DragTest, RandomMouseSequencesKeepTheControlConsistent)
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
         auto coordinate = [&](int extent, int centre) {
             switch (pick(0, 7)) {
-            case 0: return centre;
-            case 1: return pick(0, 1) ? 0 : extent - 1;
-            case 2: return pick(0, 1) ? -1 : extent;
-            case 3: return pick(0, 1) ? INT_MIN : INT_MAX;
-            case 4: return pick(INT_MIN, INT_MAX);
-            default: return pick(-20, extent + 20);
+            case 0:
+                return centre;
+            case 1:
+                return pick(0, 1) ? 0 : extent - 1;
+            case 2:
+                return pick(0, 1) ? -1 : extent;
+            case 3:
+                return pick(0, 1) ? INT_MIN : INT_MAX;
+            case 4:
+                return pick(INT_MIN, INT_MAX);
+            default:
+                return pick(-20, extent + 20);
             }
         };
         // Pre-rendering slices stop after a few frames, so that tempo changes stay cheap; the
@@ -274,9 +285,15 @@ TEST_F(DragTest, RandomMouseSequencesKeepTheControlConsistent)
             const int y = coordinate(height, height);
             const Button b = buttons[pick(0, 2)];
             switch (pick(0, 5)) {
-            case 0: headless::MouseDown(x, y, b); break;
-            case 1: headless::MouseUp(x, y, b); break;
-            default: headless::MouseMove(x, y, static_cast<std::uint32_t>(pick(0, 63))); break;
+            case 0:
+                headless::MouseDown(x, y, b);
+                break;
+            case 1:
+                headless::MouseUp(x, y, b);
+                break;
+            default:
+                headless::MouseMove(x, y, static_cast<std::uint32_t>(pick(0, 63)));
+                break;
             }
             headless::Pump();
             ASSERT_TRUE(tempa->FramesBuilt()) << "step " << step;

@@ -187,8 +187,8 @@ TEST_F(SizeRulesTest, ConstraintSetterKeepsLimitsWithinTheRod)
         {300, 2000, 0, 0, 300, 590, 105, 105, 300},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "limits " << c.maxHeight << ", " << c.maxWidth << ", " << c.minHeight
-                                        << ", " << c.minWidth);
+        SCOPED_TRACE(testing::Message() << "limits " << c.maxHeight << ", " << c.maxWidth << ", "
+                                        << c.minHeight << ", " << c.minWidth);
         Fresh();
         tempa->SetWidth(126);
         tempa->SetHeight(411);
@@ -260,8 +260,12 @@ TEST_F(SizeRulesTest, RandomSizeAndConstraintChangesKeepTheStoreConsistent)
             const std::int32_t absurd[] = {INT_MIN, INT_MAX, -1, 0, 1, 100000, -100000};
             return absurd[pick(0, 6)];
         }
-        case 1: case 2: case 3: return pick(90, 620);
-        default: return pick(-50, 1300);
+        case 1:
+        case 2:
+        case 3:
+            return pick(90, 620);
+        default:
+            return pick(-50, 1300);
         }
     };
     const int steps = 2000;
@@ -269,9 +273,18 @@ TEST_F(SizeRulesTest, RandomSizeAndConstraintChangesKeepTheStoreConsistent)
         const int op = pick(0, 9);
         WithSlowClock([&] {
             switch (op) {
-            case 0: case 1: tempa->SetWidth(size()); break;
-            case 2: case 3: tempa->SetHeight(size()); break;
-            case 4: case 5: tempa->SetBounds(0, 0, size(), size()); break;
+            case 0:
+            case 1:
+                tempa->SetWidth(size());
+                break;
+            case 2:
+            case 3:
+                tempa->SetHeight(size());
+                break;
+            case 4:
+            case 5:
+                tempa->SetBounds(0, 0, size(), size());
+                break;
             case 6: {
                 TSizeConstraints s;
                 for (int k = 0; k < 4; ++k)
@@ -279,8 +292,12 @@ TEST_F(SizeRulesTest, RandomSizeAndConstraintChangesKeepTheStoreConsistent)
                 tempa->SetConstraints(s);
                 break;
             }
-            case 7: tempa->Constraints().SetMaxHeight(pick(105, 560)); break;
-            case 8: tempa->Constraints().SetConstraint(pick(1, 3), pick(0, 600)); break;
+            case 7:
+                tempa->Constraints().SetMaxHeight(pick(105, 560));
+                break;
+            case 8:
+                tempa->Constraints().SetConstraint(pick(1, 3), pick(0, 600));
+                break;
             default: {
                 // Let the event loop paint, tick and beat for a while, then paint on demand.
                 headless::Get().advancePerRead = 0;

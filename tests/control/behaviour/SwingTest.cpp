@@ -38,8 +38,10 @@ TEST_F(SwingTest, RodIsUprightAtEveryBeatAndAtAnExtremeBetween)
             std::int32_t since;
             std::int32_t position;
         };
-        const Step cycle[] = {{0, half},    {250, half + static_cast<std::int32_t>(half * 0.70710678 + 0.5)},
-                              {500, 2 * half}, {1000, half}, {1500, 0}, {2000, half}};
+        const Step cycle[] = {
+            {0, half},       {250, half + static_cast<std::int32_t>(half * 0.70710678 + 0.5)},
+            {500, 2 * half}, {1000, half},
+            {1500, 0},       {2000, half}};
         for (const Step& s : cycle) {
             SCOPED_TRACE(testing::Message() << s.since << " ms after the restart");
             const std::int32_t before = tempa->Position();
@@ -113,8 +115,8 @@ TEST_F(SwingTest, SlowTicksStretchTheIntervalFastOnesBringItBack)
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {40, 0, 40},  {40, 9, 40},   {40, 10, 40}, {40, 11, 44},  {40, 15, 60},
-        {60, 9, 40},  {60, 10, 40},  {60, 15, 60}, {60, 16, 64},  {100, 2, 40},
+        {40, 0, 40}, {40, 9, 40},  {40, 10, 40}, {40, 11, 44}, {40, 15, 60},
+        {60, 9, 40}, {60, 10, 40}, {60, 15, 60}, {60, 16, 64}, {100, 2, 40},
     };
     std::uint32_t start = 20000;
     for (const Case& c : cases) {

@@ -11,15 +11,15 @@
 
 #include "control/TTempaBazVer.h"
 #include "control/TThreadTempaBazVer.h"
-#include "toolkit/controls/Form.h"
 #include "tests/support/TestApp.h"
+#include "toolkit/controls/Form.h"
 
 // The control with its protected size operations opened for the tests.
 class TempaProbe : public TTempaBazVer {
 public:
-    using TTempaBazVer::TTempaBazVer;
     using TTempaBazVer::Delete_Bitmat_arau;
     using TTempaBazVer::OnWindowPosChanged;
+    using TTempaBazVer::TTempaBazVer;
 };
 
 // One control on a form. The form is made large enough for every size a test gives the

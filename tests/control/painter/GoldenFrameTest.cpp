@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/resources/LoadBitmapResource.h"
 #include "tests/support/TestApp.h"
+#include "toolkit/resources/LoadBitmapResource.h"
 #include "tools/designpicture/FrameFile.h"
 #include "tools/designpicture/PaintedFrame.h"
 
@@ -35,7 +35,8 @@ TEST_P(GoldenFrame, PaintedFrameMatchesTheReviewedPicture)
     const tk::TBitmap painted = designpicture::PaintedFrame(c.Request);
     const std::string path = GoldenPath(c.Name);
 
-    if (const char* regenerate = std::getenv("METRONOME_REGENERATE_GOLDEN"); regenerate && *regenerate == '1') {
+    if (const char* regenerate = std::getenv("METRONOME_REGENERATE_GOLDEN");
+        regenerate && *regenerate == '1') {
         const std::vector<std::uint8_t> bytes = designpicture::WriteFrameFile(painted);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -45,14 +46,15 @@ TEST_P(GoldenFrame, PaintedFrameMatchesTheReviewedPicture)
 
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in.good()) << "missing " << path;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     tk::TBitmap golden;
     tk::LoadBitmapData(golden, bytes);
 
     ASSERT_EQ(golden.GetWidth(), painted.GetWidth());
     ASSERT_EQ(golden.GetHeight(), painted.GetHeight());
-    ASSERT_TRUE(std::equal(golden.GetPalette().begin(), golden.GetPalette().end(), painted.GetPalette().begin(),
-                           painted.GetPalette().end()));
+    ASSERT_TRUE(std::equal(golden.GetPalette().begin(), golden.GetPalette().end(),
+                           painted.GetPalette().begin(), painted.GetPalette().end()));
     std::int32_t differing = 0;
     std::string first;
     for (std::int32_t y = 0; y < golden.GetHeight(); ++y)

@@ -10,8 +10,8 @@
 #include "control/FrameGeometry.h"
 #include "control/FrameStore.h"
 #include "control/TThreadTempaBazVer.h"
-#include "toolkit/graphics/Bitmap.h"
 #include "tests/support/TestApp.h"
+#include "toolkit/graphics/Bitmap.h"
 
 namespace paintertest {
 
@@ -96,7 +96,8 @@ protected:
         tk::TBitmap picture;
         picture.SetPixelFormat(tk::TPixelFormat::pf4bit);
         picture.SetSize(like.GetWidth(), like.GetHeight());
-        PaintFrame(*picture.GetCanvas(), like.GetWidth(), like.GetHeight(), painter->GetScale(), painter->GetBase(),
+        PaintFrame(*picture.GetCanvas(), like.GetWidth(), like.GetHeight(), painter->GetScale(),
+                   painter->GetBase(),
                    TFrameInputs{positionCount, a, painter->GetWeightPos(), painter->GetScaleOffset()});
         return picture;
     }

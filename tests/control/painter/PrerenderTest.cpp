@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/Timer.h"
 #include "tests/control/painter/PainterStore.h"
+#include "toolkit/core/Timer.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST_P(PrerenderOrder, VisitsOutwardHigherSideFirst)
 INSTANTIATE_TEST_SUITE_P(Centres, PrerenderOrder, ::testing::Values(-1, 10, 0, 20, 25, 40, -20),
                          [](const ::testing::TestParamInfo<std::int32_t>& testInfo) {
                              return testInfo.param < 0 ? "minus" + std::to_string(-testInfo.param)
-                                                   : std::to_string(testInfo.param);
+                                                       : std::to_string(testInfo.param);
                          });
 
 // Elapsed times are whole milliseconds: at 20 the slice goes on, at 21 it stops after the step

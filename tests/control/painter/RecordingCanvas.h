@@ -15,7 +15,7 @@
 namespace paintertest {
 
 struct TRecordedCall {
-    std::string Line;               // for example "line 70 3" or "pen C0C0C0"
+    std::string Line;                // for example "line 70 3" or "pen C0C0C0"
     std::vector<tk::TPoint> Points;  // every coordinate the call carries
 };
 
@@ -35,7 +35,8 @@ public:
     }
     void FillRect(const tk::TRect& r) override
     {
-        Add("fill " + Pt(r.Left, r.Top) + " " + Pt(r.Right, r.Bottom), {{r.Left, r.Top}, {r.Right, r.Bottom}});
+        Add("fill " + Pt(r.Left, r.Top) + " " + Pt(r.Right, r.Bottom),
+            {{r.Left, r.Top}, {r.Right, r.Bottom}});
         tk::TCanvas::FillRect(r);
     }
     void MoveTo(std::int32_t x, std::int32_t y) override
@@ -83,14 +84,20 @@ public:
     }
 
 private:
-    static std::string Pt(std::int32_t x, std::int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
+    static std::string Pt(std::int32_t x, std::int32_t y)
+    {
+        return std::to_string(x) + "," + std::to_string(y);
+    }
     static std::string Hex(const char* what, tk::TColor c)
     {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%s %06X", what, static_cast<unsigned>(c));
         return buffer;
     }
-    void Add(std::string line, std::vector<tk::TPoint> points) { FCalls.push_back({std::move(line), std::move(points)}); }
+    void Add(std::string line, std::vector<tk::TPoint> points)
+    {
+        FCalls.push_back({std::move(line), std::move(points)});
+    }
 
     std::vector<TRecordedCall> FCalls;
 };

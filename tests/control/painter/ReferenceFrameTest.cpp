@@ -11,8 +11,8 @@
 
 #include "control/FrameGeometry.h"
 #include "control/TThreadTempaBazVer.h"
-#include "tests/support/TestApp.h"
 #include "tests/control/painter/RecordingCanvas.h"
+#include "tests/support/TestApp.h"
 
 namespace {
 
@@ -53,14 +53,13 @@ TEST_F(ReferenceFrame, DesignSizePosition69IsDrawnCallByCall)
     const std::vector<std::string> expected = {
         "brush 000000", "fill 0,0 126,411", "draw 65x550 at 30,0",
         // The rod, outlined with the black pen a new canvas starts with.
-        "brush 808080", "polygon 69,3 81,3 69,411 56,410",
-        "pen C0C0C0", "move 57,410", "line 70,3", "line 80,3", "pen 404040", "line 68,411", "line 57,410",
-        "move 56,410", "pen FFFFFF", "line 69,2", "line 81,2", "pen 000000", "line 69,411", "line 56,410",
+        "brush 808080", "polygon 69,3 81,3 69,411 56,410", "pen C0C0C0", "move 57,410", "line 70,3",
+        "line 80,3", "pen 404040", "line 68,411", "line 57,410", "move 56,410", "pen FFFFFF", "line 69,2",
+        "line 81,2", "pen 000000", "line 69,411", "line 56,410",
         // The weight, just below the mark of 60.
-        "pen 808080", "polygon 65,59 82,60 94,84 52,83",
-        "pen C0C0C0", "move 83,59", "line 64,58", "line 51,84", "pen 404040", "line 95,85", "line 83,59",
-        "move 84,58", "pen FFFFFF", "line 63,57", "line 49,85", "pen 000000", "line 95,86", "line 84,58",
-        "draw 113x46 at 6,365"};
+        "pen 808080", "polygon 65,59 82,60 94,84 52,83", "pen C0C0C0", "move 83,59", "line 64,58",
+        "line 51,84", "pen 404040", "line 95,85", "line 83,59", "move 84,58", "pen FFFFFF", "line 63,57",
+        "line 49,85", "pen 000000", "line 95,86", "line 84,58", "draw 113x46 at 6,365"};
     EXPECT_EQ(canvas->Lines(), expected);
     // Every painting ends with a black pen, so the next rod outline on this picture is black too.
     EXPECT_EQ(canvas->GetPenColor(), tk::clBlack);
@@ -95,16 +94,17 @@ TEST_P(ReferenceGeometry, ScaleRodWeightAndBaseLieOnTheirVertices)
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, ReferenceGeometry,
-    ::testing::Values(
-        TGeometryCase{"DesignSizeLeaningRight", 126, 411, 69, 60, 0, 0, "draw 65x550 at 30,0",
-                      "polygon 69,3 81,3 69,411 56,410", "polygon 65,59 82,60 94,84 52,83", "draw 113x46 at 6,365"},
-        // N is odd, so the rest position leans half a pixel to the left.
-        TGeometryCase{"DesignSizeRestLeansHalfAPixel", 126, 411, 56, 60, 0, 0, "draw 65x550 at 30,0",
-                      "polygon 56,3 68,2 69,410 56,411", "polygon 54,60 71,59 83,83 41,84", "draw 113x46 at 6,365"},
-        // The weight at 500 scrolls the scale up by 500 - 300 + 46 + 10.
-        TGeometryCase{"WeightAt500ScrollsDown", 213, 300, 0, 500, 0, 256, "draw 65x550 at 74,-256",
-                      "polygon 0,22 12,18 112,297 100,302", "polygon 79,250 95,244 115,262 75,276",
-                      "draw 113x46 at 50,254"}),
+    ::testing::Values(TGeometryCase{"DesignSizeLeaningRight", 126, 411, 69, 60, 0, 0, "draw 65x550 at 30,0",
+                                    "polygon 69,3 81,3 69,411 56,410", "polygon 65,59 82,60 94,84 52,83",
+                                    "draw 113x46 at 6,365"},
+                      // N is odd, so the rest position leans half a pixel to the left.
+                      TGeometryCase{"DesignSizeRestLeansHalfAPixel", 126, 411, 56, 60, 0, 0,
+                                    "draw 65x550 at 30,0", "polygon 56,3 68,2 69,410 56,411",
+                                    "polygon 54,60 71,59 83,83 41,84", "draw 113x46 at 6,365"},
+                      // The weight at 500 scrolls the scale up by 500 - 300 + 46 + 10.
+                      TGeometryCase{"WeightAt500ScrollsDown", 213, 300, 0, 500, 0, 256,
+                                    "draw 65x550 at 74,-256", "polygon 0,22 12,18 112,297 100,302",
+                                    "polygon 79,250 95,244 115,262 75,276", "draw 113x46 at 50,254"}),
     [](const ::testing::TestParamInfo<TGeometryCase>& testInfo) { return std::string(testInfo.param.Name); });
 
 // The scale scrolls back only when the weight rises above the one-third line, and then only as
@@ -172,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, OddSizes,
                                            TOddSize{1, 3, 0}, TOddSize{8, 4, 0}, TOddSize{20, 5, 7},
                                            TOddSize{400, 4, 387}, TOddSize{0, 0, 0}),
                          [](const ::testing::TestParamInfo<TOddSize>& testInfo) {
-                             return std::to_string(testInfo.param.Width) + "x" + std::to_string(testInfo.param.Height);
+                             return std::to_string(testInfo.param.Width) + "x" +
+                                    std::to_string(testInfo.param.Height);
                          });
 
 }  // namespace

@@ -27,7 +27,7 @@ bool Same(const Insets& a, const Insets& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-} // namespace
+}  // namespace
 
 TEST(DisplayScaleChoice, DpiGivesTheWholeScaleBelow)
 {
@@ -53,7 +53,7 @@ TEST(DisplayScaleChoice, XftDpiIsReadFromTheResourceDatabase)
         {"Xft.dpi: 144.5", 144.5},
         {"*customization:\t-color\nXft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n", 192.0},
         {"  Xft.dpi  :  120  \r\n", 120.0},
-        {"Xft.dpi:\t96\nXft.dpi:\t192\n", 192.0}, // the last one counts, as xrdb merges
+        {"Xft.dpi:\t96\nXft.dpi:\t192\n", 192.0},  // the last one counts, as xrdb merges
         {"", std::nullopt},
         {"Xft.antialias:\t1\n", std::nullopt},
         {"Xft.dpi:\tlarge\n", std::nullopt},
@@ -203,15 +203,15 @@ const std::vector<std::uint32_t> Surface{0x10, 0x11, 0x12, 0x20, 0x21, 0x22};
 constexpr std::uint32_t Face = 0xC0C0C0;
 constexpr std::uint32_t Untouched = 0xDEAD;
 
-} // namespace
+}  // namespace
 
 TEST(DisplayScalePixels, EveryPixelBecomesABlock)
 {
     const DisplayScale two(2);
     const std::vector<std::uint32_t> expected{
-        0x10, 0x10, 0x11, 0x11, 0x12, 0x12, //
-        0x10, 0x10, 0x11, 0x11, 0x12, 0x12, //
-        0x20, 0x20, 0x21, 0x21, 0x22, 0x22, //
+        0x10, 0x10, 0x11, 0x11, 0x12, 0x12,  //
+        0x10, 0x10, 0x11, 0x11, 0x12, 0x12,  //
+        0x20, 0x20, 0x21, 0x21, 0x22, 0x22,  //
         0x20, 0x20, 0x21, 0x21, 0x22, 0x22,
     };
     EXPECT_EQ(two.Enlarge(Surface.data(), 3, 2), expected);
@@ -258,7 +258,7 @@ TEST(DisplayScalePixels, AnOddNativeSizeShowsTheButtonFaceInItsRest)
     EXPECT_TRUE(Same(written, Rect{0, 0, 7, 5}));
     for (std::int32_t y = 0; y < 5; ++y)
         for (std::int32_t x = 0; x < 8; ++x) {
-            std::uint32_t want = Untouched; // beyond the row's end, in the pitch
+            std::uint32_t want = Untouched;  // beyond the row's end, in the pitch
             if (x < 7)
                 want = (x < 6 && y < 4) ? Surface[std::size_t((y / 2) * 3 + x / 2)] : Face;
             EXPECT_EQ(target[std::size_t(y * 8 + x)], want) << x << "," << y;

@@ -36,12 +36,12 @@ TEST(SizeConstraints, CouplingOfMinimumAndMaximum)
     };
     // Start: MaxHeight 300, MaxWidth 300, MinHeight 100, MinWidth 100.
     const Case cases[] = {
-        {TSizeConstraints::MaxHeightIndex, 50, 50, 300, 50, 100},    // max below min lowers min
+        {TSizeConstraints::MaxHeightIndex, 50, 50, 300, 50, 100},  // max below min lowers min
         {TSizeConstraints::MaxWidthIndex, 80, 300, 80, 100, 80},
         {TSizeConstraints::MinHeightIndex, 400, 400, 300, 400, 100},  // min above max raises max
         {TSizeConstraints::MinWidthIndex, 350, 300, 350, 100, 350},
-        {TSizeConstraints::MaxHeightIndex, 0, 0, 300, 100, 100},      // 0 is no limit: min stays
-        {TSizeConstraints::MaxWidthIndex, -5, 300, 0, 100, 100},      // negative counts as 0
+        {TSizeConstraints::MaxHeightIndex, 0, 0, 300, 100, 100},  // 0 is no limit: min stays
+        {TSizeConstraints::MaxWidthIndex, -5, 300, 0, 100, 100},  // negative counts as 0
     };
     for (const Case& c : cases) {
         TSizeConstraints s;

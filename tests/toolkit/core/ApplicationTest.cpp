@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestApp.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/SpeedButton.h"
 #include "toolkit/core/Timer.h"
-#include "tests/support/TestApp.h"
 
 using namespace tk;
 

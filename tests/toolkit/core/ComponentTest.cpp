@@ -10,7 +10,8 @@ using namespace tk;
 namespace {
 
 struct Tracked : TComponent {
-    Tracked(TComponent* owner, std::string name, std::vector<std::string>& destroyed) : TComponent(owner), log(destroyed)
+    Tracked(TComponent* owner, std::string name, std::vector<std::string>& destroyed)
+        : TComponent(owner), log(destroyed)
     {
         Name = std::move(name);
     }

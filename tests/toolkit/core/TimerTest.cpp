@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "toolkit/core/Timer.h"
 #include "tests/support/TestApp.h"
+#include "toolkit/core/Timer.h"
 
 using namespace tk;
 
@@ -85,8 +85,8 @@ TEST_F(TimerTest, LateLoopFiresOnceAndKeepsTheGrid)
     headless::RunFor(100);
     ASSERT_EQ(fired.size(), 2u);
     EXPECT_EQ(fired[0], start + 350);
-    EXPECT_EQ(dues[0], start + 100);       // the tick knows when it was due
-    EXPECT_EQ(fired[1], start + 400);      // and the next one keeps the grid
+    EXPECT_EQ(dues[0], start + 100);   // the tick knows when it was due
+    EXPECT_EQ(fired[1], start + 400);  // and the next one keeps the grid
     EXPECT_EQ(dues[1], start + 400);
 }
 
@@ -152,7 +152,10 @@ TEST_F(TimerTest, HandlerMayDestroyAnotherDueTimer)
     victim->SetOnTimer([&](TObject*) { ++victimTicks; });
     auto* killer = new TTimer(app.get());
     killer->SetInterval(10);
-    killer->SetOnTimer([&](TObject*) { delete victim; victim = nullptr; });
+    killer->SetOnTimer([&](TObject*) {
+        delete victim;
+        victim = nullptr;
+    });
     headless::Get().tick += 25;
     headless::RunFor(0);
     EXPECT_EQ(victimTicks, 0);

@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "tests/toolkit/formats/TestFiles.h"
 #include "toolkit/core/Exception.h"
 #include "toolkit/formats/BmpReader.h"
-#include "tests/toolkit/formats/TestFiles.h"
 
 using namespace testfiles;
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "tests/toolkit/formats/TestFiles.h"
 #include "toolkit/core/Exception.h"
 #include "toolkit/formats/IconReader.h"
-#include "tests/toolkit/formats/TestFiles.h"
 
 using namespace testfiles;
 
@@ -66,7 +66,13 @@ TEST(IconReader, MalformedFilesRaiseException)
         {"24 bits per pixel", [](TBytes& f) { Set16(f, 22 + 14, 24); }},
         {"compressed", [](TBytes& f) { Set32(f, 22 + 16, 3); }},
         {"header offset past the image", [](TBytes& f) { Set32(f, 22, 0x7FFFFFFF); }},
-        {"PNG image", [](TBytes& f) { f[22] = 0x89; f[23] = 'P'; f[24] = 'N'; f[25] = 'G'; }},
+        {"PNG image",
+         [](TBytes& f) {
+             f[22] = 0x89;
+             f[23] = 'P';
+             f[24] = 'N';
+             f[25] = 'G';
+         }},
     };
     const TBytes good = MakeIcon({Pattern(32, true)});
     ASSERT_NO_THROW(tk::ReadIcon(good));

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using tk::TRegDataType;
 using tk::TRegEntry;
@@ -105,9 +104,7 @@ struct DamagedCase {
     std::vector<TRegEntry> Expected;
 };
 
-class RegValueListDamaged : public testing::TestWithParam<DamagedCase>
-{
-};
+class RegValueListDamaged : public testing::TestWithParam<DamagedCase> {};
 
 TEST_P(RegValueListDamaged, ReadsOnlyTheWholeLines)
 {
@@ -158,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Head + "\"Top\"=dword:00000001\n\"Left\"=dword:00000002\n\"TOP\"=dword:00000003\n",
                     {Int("Top", 3), Int("Left", 2)}},
         DamagedCase{"comments and blank lines", Head + "; a note\n\n@=hex:07\n", {Bin("", {7})}}),
-    [](const testing::TestParamInfo<DamagedCase>& testInfo) { return "Case" + std::to_string(testInfo.index); });
+    [](const testing::TestParamInfo<DamagedCase>& testInfo) {
+        return "Case" + std::to_string(testInfo.index);
+    });
 
 TEST(RegValueList, TextOverTheLimitHoldsNoValues)
 {
@@ -183,4 +182,4 @@ TEST(RegValueList, ManyDistinctNamesReadInFullAtTheLimit)
     EXPECT_NE(values.Find("V" + std::to_string(count - 1)), nullptr);
 }
 
-} // namespace
+}  // namespace

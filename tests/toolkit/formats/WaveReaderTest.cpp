@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "tests/toolkit/formats/TestFiles.h"
 #include "toolkit/core/Exception.h"
 #include "toolkit/formats/WaveReader.h"
-#include "tests/toolkit/formats/TestFiles.h"
 
 using namespace testfiles;
 
@@ -57,10 +57,14 @@ TEST(WaveReader, AcceptedLayouts)
     withTrailer.insert(withTrailer.end(), {'j', 'u', 'n', 'k'});  // beyond the RIFF size
     const TCase cases[] = {
         {"16-byte format chunk", MakeWave({{"fmt ", FormatBody(1, 1, 8000, 8)}, {"data", Samples(10)}}), 10},
-        {"odd chunk before the format", MakeWave({{"LIST", list}, {"fmt ", FormatBody(1, 1, 8000, 8)}, {"data", Samples(3)}}), 3},
-        {"data before the format", MakeWave({{"data", Samples(6)}, {"fmt ", FormatBody(1, 2, 44100, 16)}}), 1},
-        {"missing final pad byte", MakeWave({{"fmt ", FormatBody(1, 1, 8000, 8)}, {"data", Samples(7)}}, false), 7},
-        {"partial last frame left out", MakeWave({{"fmt ", FormatBody(1, 1, 8000, 16)}, {"data", Samples(7)}}), 3},
+        {"odd chunk before the format",
+         MakeWave({{"LIST", list}, {"fmt ", FormatBody(1, 1, 8000, 8)}, {"data", Samples(3)}}), 3},
+        {"data before the format", MakeWave({{"data", Samples(6)}, {"fmt ", FormatBody(1, 2, 44100, 16)}}),
+         1},
+        {"missing final pad byte",
+         MakeWave({{"fmt ", FormatBody(1, 1, 8000, 8)}, {"data", Samples(7)}}, false), 7},
+        {"partial last frame left out",
+         MakeWave({{"fmt ", FormatBody(1, 1, 8000, 16)}, {"data", Samples(7)}}), 3},
         {"bytes after the RIFF chunk", withTrailer, 4},
     };
     for (const TCase& c : cases) {
@@ -87,11 +91,13 @@ TEST(WaveReader, MalformedFilesRaiseException)
         {"empty", {}},
         {"not RIFF", spoiled(good, [](TBytes& f) { f[0] = 'X'; })},
         {"not WAVE", spoiled(good, [](TBytes& f) { f[11] = 'X'; })},
-        {"RIFF size past the end", spoiled(good, [](TBytes& f) { Set32(f, 4, std::uint32_t(f.size() - 7)); })},
+        {"RIFF size past the end",
+         spoiled(good, [](TBytes& f) { Set32(f, 4, std::uint32_t(f.size() - 7)); })},
         {"RIFF size near 4 GB", spoiled(good, [](TBytes& f) { Set32(f, 4, 0xFFFFFFFFu); })},
         {"chunk size past the end", spoiled(good, [](TBytes& f) { Set32(f, 40, 9); })},
         {"chunk size near 4 GB", spoiled(good, [](TBytes& f) { Set32(f, 16, 0xFFFFFFF8u); })},
-        {"format chunk too short", MakeWave({{"fmt ", TBytes(fmt.begin(), fmt.begin() + 14)}, {"data", data}})},
+        {"format chunk too short",
+         MakeWave({{"fmt ", TBytes(fmt.begin(), fmt.begin() + 14)}, {"data", data}})},
         {"no format chunk", MakeWave({{"data", data}})},
         {"no data chunk", MakeWave({{"fmt ", fmt}})},
         {"two format chunks", MakeWave({{"fmt ", fmt}, {"fmt ", fmt}, {"data", data}})},

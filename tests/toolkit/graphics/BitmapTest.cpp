@@ -4,9 +4,9 @@
 
 #include <climits>
 
+#include "tests/toolkit/graphics/GraphicsTestHelpers.h"
 #include "toolkit/core/Exception.h"
 #include "toolkit/graphics/Canvas.h"
-#include "tests/toolkit/graphics/GraphicsTestHelpers.h"
 
 namespace tk {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/graphics/Bitmap.h"
 #include "tests/toolkit/graphics/GraphicsTestHelpers.h"
+#include "toolkit/graphics/Bitmap.h"
 
 namespace tk {
 namespace {

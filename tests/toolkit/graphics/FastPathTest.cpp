@@ -10,10 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "toolkit/graphics/Surface.h"
+#include "tests/toolkit/graphics/GraphicsTestHelpers.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
-#include "tests/toolkit/graphics/GraphicsTestHelpers.h"
+#include "toolkit/graphics/Surface.h"
 
 namespace tk {
 namespace {
@@ -51,10 +51,10 @@ void ReferenceCopy(TBitmap& target, std::int32_t x, std::int32_t y, const TBitma
 
 struct TCopyCase {
     TPixelFormat SourceFormat;
-    std::int32_t X;           // where the source's left edge lands; negative clips it
+    std::int32_t X;  // where the source's left edge lands; negative clips it
     std::int32_t SourceWidth;
     bool Transparent;
-    bool OtherPalette;        // the source's palette is the standard one reversed
+    bool OtherPalette;  // the source's palette is the standard one reversed
     TRect Clip;
 };
 
@@ -76,7 +76,7 @@ TEST(CanvasCopyFastPath, PaletteCopyOntoFourBitsMatchesThePixelByPixelCopyAtEver
             std::array<TColor, 16> reversed;
             for (std::size_t i = 0; i < 16; ++i)
                 reversed[i] = c.SourceFormat == TPixelFormat::pf1bit ? (i == 0 ? clWhite : clBlack)
-                                                                      : StandardPalette[15 - i];
+                                                                     : StandardPalette[15 - i];
             source.SetPalette(reversed);
         }
         // The 4-bit key is one of its sixteen colours; the 1-bit one is white.
@@ -85,14 +85,16 @@ TEST(CanvasCopyFastPath, PaletteCopyOntoFourBitsMatchesThePixelByPixelCopyAtEver
         source.SetTransparent(c.Transparent);
         TBitmap target = PatternSource(29, 4);
         TBitmap expected = target;
-        ReferenceCopy(expected, c.X, 1, source, IntersectRect(c.Clip, TRect{0, 0, 29, 4}), c.Transparent, key);
+        ReferenceCopy(expected, c.X, 1, source, IntersectRect(c.Clip, TRect{0, 0, 29, 4}), c.Transparent,
+                      key);
         if (c.Clip == all)
             target.GetCanvas()->Draw(c.X, 1, source);
         else
             CopyBitmap(target, c.X, 1, source, c.Clip, c.Transparent, key);
         EXPECT_EQ(IndexPicture(target), IndexPicture(expected))
-            << "format " << int(c.SourceFormat) << ", x " << c.X << ", width " << c.SourceWidth << ", transparent " << c.Transparent << ", other palette "
-            << c.OtherPalette << ", clipped " << !(c.Clip == all);
+            << "format " << int(c.SourceFormat) << ", x " << c.X << ", width " << c.SourceWidth
+            << ", transparent " << c.Transparent << ", other palette " << c.OtherPalette << ", clipped "
+            << !(c.Clip == all);
     }
 }
 
@@ -114,7 +116,8 @@ TEST(CanvasCopyFastPath, SurfaceCopyOfEveryFormatMatchesThePixelByPixelCopy)
             for (std::int32_t y = 0; y < 5; ++y)
                 for (std::int32_t x = 0; x < 12; ++x)
                     ASSERT_EQ(surface.GetPixel(x, y), expected.GetPixel(x, y))
-                        << "format " << int(format) << ", transparent " << transparent << " at " << x << ", " << y;
+                        << "format " << int(format) << ", transparent " << transparent << " at " << x << ", "
+                        << y;
         }
     }
 }
@@ -157,7 +160,7 @@ TEST(CanvasPolygonFastPath, FillMatchesAnExactCentreTestForRandomPolygons)
         std::vector<TPoint> points(std::size_t(corners(random)));
         for (TPoint& p : points)
             p = round % 3 == 2 && &p != &points[0] ? TPoint{near(random), near(random)}
-                                                  : TPoint{coordinate(random), coordinate(random)};
+                                                   : TPoint{coordinate(random), coordinate(random)};
         TBitmap target = MakeBitmap(TPixelFormat::pf4bit, 41, 37);
         TCanvas& canvas = *target.GetCanvas();
         canvas.SetBrushColor(clRed);

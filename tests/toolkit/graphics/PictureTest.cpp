@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/graphics/Canvas.h"
 #include "tests/toolkit/graphics/GraphicsTestHelpers.h"
+#include "toolkit/graphics/Canvas.h"
 
 namespace tk {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/graphics/Bitmap.h"
 #include "tests/support/TestApp.h"
+#include "toolkit/graphics/Bitmap.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "tests/toolkit/formats/TestFiles.h"
 #include "toolkit/core/Exception.h"
-#include "toolkit/graphics/Bitmap.h"
 #include "toolkit/formats/BmpReader.h"
+#include "toolkit/graphics/Bitmap.h"
 #include "toolkit/resources/LoadBitmapResource.h"
 #include "toolkit/resources/Resources.h"
-#include "tests/toolkit/formats/TestFiles.h"
 
 TEST(LoadBitmapResource, FillsFormatSizePaletteAndPixelsAsTheFileHasThem)
 {
@@ -13,8 +13,9 @@ TEST(LoadBitmapResource, FillsFormatSizePaletteAndPixelsAsTheFileHasThem)
         const char* Name;
         tk::TPixelFormat Format;
     };
-    for (const TCase& c : {TCase{"SHKALA", tk::TPixelFormat::pf1bit}, TCase{"PODSTAVKA", tk::TPixelFormat::pf4bit},
-                           TCase{"glyph_help", tk::TPixelFormat::pf4bit}}) {
+    for (const TCase& c :
+         {TCase{"SHKALA", tk::TPixelFormat::pf1bit}, TCase{"PODSTAVKA", tk::TPixelFormat::pf4bit},
+          TCase{"glyph_help", tk::TPixelFormat::pf4bit}}) {
         tk::TBitmap bitmap;
         tk::LoadBitmapResource(bitmap, c.Name);
         const tk::TBmpImage file = tk::ReadBmp(*tk::FindResource(c.Name, "BITMAP"));

@@ -11,15 +11,13 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
 using tk::TRegDataType;
 using tk::TRegistry;
 
-class RegistryTest : public testing::Test
-{
-  protected:
+class RegistryTest : public testing::Test {
+protected:
     tk::TMemorySettingsStore FStore;
     TRegistry FRegistry{FStore};
 };
@@ -176,4 +174,4 @@ TEST_F(RegistryTest, FailedListingRaisesRatherThanLookingEmpty)
     EXPECT_THROW(names.GetString(-1), tk::Exception);
 }
 
-} // namespace
+}  // namespace

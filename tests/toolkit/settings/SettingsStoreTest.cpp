@@ -3,15 +3,14 @@
 
 #include "toolkit/settings/SettingsStore.h"
 #include "backends/posix/FileSettingsStore.h"
-#include "toolkit/settings/MemorySettingsStore.h"
 #include "tests/backends/posix/TempConfigFolder.h"
+#include "toolkit/settings/MemorySettingsStore.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-namespace
-{
+namespace {
 
 using tk::TRegDataType;
 using tk::TRegValue;
@@ -49,9 +48,8 @@ struct StoreMaker {
     std::unique_ptr<TSettingsStore> (*Make)(const std::filesystem::path& root);
 };
 
-class SettingsStoreContract : public testing::TestWithParam<StoreMaker>
-{
-  protected:
+class SettingsStoreContract : public testing::TestWithParam<StoreMaker> {
+protected:
     testing_registry::TempConfigFolder FFolder;
     std::unique_ptr<TSettingsStore> FStore = GetParam().Make(FFolder.Path());
 };
@@ -175,4 +173,4 @@ TEST(MemorySettingsStore, ReadOnlyStoreChangesNothing)
     EXPECT_EQ(store.GetValues("Software\\Lumko")->GetCount(), 0u);
 }
 
-} // namespace
+}  // namespace

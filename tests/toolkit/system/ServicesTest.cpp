@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "toolkit/system/Services.h"
 #include "tests/support/TestApp.h"
+#include "toolkit/system/Services.h"
 
 namespace {
 

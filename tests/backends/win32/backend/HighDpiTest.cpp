@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/TFormTempa.h"
-#include "toolkit/core/Application.h"
 #include "backends/win32/Win32Api.h"
 #include "tests/backends/win32/backend/WindowPixels.h"
+#include "toolkit/core/Application.h"
 
 namespace {
 
@@ -171,6 +171,6 @@ TEST_F(Win32HighDpiTest, AMoveToAMonitorOf192DpiRescalesTheWindow)
     ExpectClicksDivided();
 }
 
-} // namespace
+}  // namespace
 
-#endif // _WIN32
+#endif  // _WIN32

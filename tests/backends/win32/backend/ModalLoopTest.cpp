@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/TFormTempa.h"
-#include "toolkit/core/Application.h"
 #include "backends/win32/Win32Api.h"
 #include "tests/backends/win32/backend/WindowPixels.h"
+#include "toolkit/core/Application.h"
 
 namespace {
 
@@ -152,8 +152,7 @@ LRESULT CALLBACK MessageFilter(int code, WPARAM wParam, LPARAM lParam)
 // Keeps messages coming through the modal loop, so that the hook runs even when nothing else does.
 void CALLBACK Heartbeat(HWND, UINT, UINT_PTR, DWORD) {}
 
-class Win32ModalLoopTest : public testing::Test
-{
+class Win32ModalLoopTest : public testing::Test {
 protected:
     // Shows the main window, beating fast and silent, and starts watching for `c`'s loop.
     void Open(const TLoopCase& c)
@@ -219,8 +218,7 @@ protected:
     UINT_PTR heartbeat = 0;
 };
 
-class Win32ModalLoop : public Win32ModalLoopTest, public testing::WithParamInterface<TLoopCase>
-{
+class Win32ModalLoop : public Win32ModalLoopTest, public testing::WithParamInterface<TLoopCase> {
 protected:
     void SetUp() override { Open(GetParam()); }
 };
