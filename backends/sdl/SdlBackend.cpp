@@ -20,7 +20,7 @@
 // High-DPI screens (X11 only): the scale is GDK_SCALE when set, else the X resource Xft.dpi over 96,
 // rounded down; at 2 or more every pixel of the client surface and the tip shows as a block of
 // scale x scale, and the pointer, the window's place and size, the displays and the frame map
-// back to the program's pixels (platform/backend/DisplayScale.h). The window manager is asked to
+// back to the program's pixels (toolkit/backend/DisplayScale.h). The window manager is asked to
 // size the window in whole steps of the scale; a native size that is none anyway shows the
 // button face in its rest. Other video drivers (Wayland) are scaled by their compositor.
 

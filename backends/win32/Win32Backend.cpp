@@ -25,7 +25,7 @@
 // scale is GDK_SCALE when set, else the window's DPI over 96 rounded down, and follows the window
 // to a monitor of another DPI (WM_DPICHANGED). At 2 or more every pixel of the client surface and
 // the tip shows as a block of scale x scale, and the pointer, the window's place and size, the
-// displays and the frame map back to the program's pixels (platform/backend/DisplayScale.h). All
+// displays and the frame map back to the program's pixels (toolkit/backend/DisplayScale.h). All
 // the displays are seen at the window's scale.
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The whole program on a high-DPI screen: the headless backend at scale 2 maps as the native
-// backends do (platform/backend/DisplayScale.h). The window system's side (the client rectangle,
+// backends do (toolkit/backend/DisplayScale.h). The window system's side (the client rectangle,
 // the frame, the displays, input, the tip) is in native pixels; the program's bounds, size rules
 // and remembered placement stay in its own pixels, as at scale 1.
 
