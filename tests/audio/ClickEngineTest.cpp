@@ -538,7 +538,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, Meter(3)}, {0, Start(500)}, {1250, Start(2000)}},
                  3600,
                  "AcAccA"}),
-    [](const testing::TestParamInfo<TBarCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TBarCase>& testInfo) { return std::string(testInfo.param.Name); });
 
 // Grid points that passed while the device's clock jumped are counted though never played, so
 // the bars go on where they belong.

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         TMouseCase{"UpAtTheCoordinateLimits", WM_LBUTTONUP, 0, -32768, 32767, Kind::MouseUp, Button::Left, 0},
         TMouseCase{"MoveWithAllButtons", WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON | MK_MBUTTON, 800, 600,
                    Kind::MouseMove, Button::Left, L | R | M}),
-    [](const testing::TestParamInfo<TMouseCase>& info) { return std::string(info.param.Label); });
+    [](const testing::TestParamInfo<TMouseCase>& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST(Win32MessageTranslator, SizesAndPlacesOfTheWindow)
 {

@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Win32DibCase,
                                          TDibCase{"MasksAfterTheHeader", 16, 3, true, 14 + 40 + 12 + 8},
                                          TDibCase{"HeaderLongerThanTheData", 0, 4000, false, 0},
                                          TDibCase{"UnknownHeaderSize", 0, 20, false, 0}),
-                         [](const testing::TestParamInfo<TDibCase>& info) {
-                             return std::string(info.param.Label);
+                         [](const testing::TestParamInfo<TDibCase>& testInfo) {
+                             return std::string(testInfo.param.Label);
                          });
 
 TEST(Win32ModuleResources, ShortBitmapsAreRefused)

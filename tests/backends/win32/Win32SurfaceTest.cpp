@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {0x7FFFFFF0, 0x7FFFFFF0, 0x7FFFFFFF, 0x7FFFFFFF},
                               {0, 0, 0, 0}},
                     TClipCase{"FarLeftEndingAtZero", {-0x7FFFFFFF, 0, 0x7FFFFFFF, 6}, {0, 0, 0, 0}}),
-    [](const testing::TestParamInfo<TClipCase>& info) { return std::string(info.param.Label); });
+    [](const testing::TestParamInfo<TClipCase>& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST(Win32Surface, UnusableSizesAreRefusedAndKeepThePresentSurface)
 {

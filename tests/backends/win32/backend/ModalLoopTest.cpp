@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TLoopCase{"TitleBarHeld", SC_MOVE | HTCAPTION, TEnd::ButtonUp, false},
                     TLoopCase{"SizeFromTheKeyboard", SC_SIZE, TEnd::Escape, true},
                     TLoopCase{"SystemMenu", SC_KEYMENU, TEnd::CloseMenu, false}),
-    [](const testing::TestParamInfo<TLoopCase>& info) { return std::string(info.param.Label); });
+    [](const testing::TestParamInfo<TLoopCase>& testInfo) { return std::string(testInfo.param.Label); });
 
 // An error raised by a beat inside the loop may not pass through the frames of Windows: the loop
 // goes on until the user ends it, the error comes out of the program's event loop after that, and
