@@ -2,8 +2,10 @@
 
 #include "control/Truncation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 using tk::TPoint;
 
@@ -222,15 +224,49 @@ std::int32_t ScrollScale(float frameHeight, std::int32_t baseHeight, std::int32_
     return result < 0 ? 0 : result;
 }
 
+const tk::TBitmap& TFrameBackdrop::For(const tk::TBitmap& target, std::int32_t frameWidth,
+                                       std::int32_t frameHeight, const tk::TBitmap& scale,
+                                       std::int32_t scaleOffset)
+{
+    const std::span<const tk::TColor> palette = target.GetPalette();
+    const std::span<const tk::TColor> ours = FPicture.GetPalette();
+    if (FPainted && FScale == &scale && FScaleOffset == scaleOffset && FPicture.GetWidth() == frameWidth &&
+        FPicture.GetHeight() == frameHeight && FPicture.GetPixelFormat() == target.GetPixelFormat() &&
+        std::equal(palette.begin(), palette.end(), ours.begin(), ours.end()))
+        return FPicture;
+    FPainted = false;
+    FPicture.SetPixelFormat(target.GetPixelFormat());
+    if (!palette.empty())
+        FPicture.SetPalette(palette);
+    // The fill below covers every pixel.
+    FPicture.SetSizeForRepaint(frameWidth, frameHeight);
+    DrawScale(*FPicture.GetCanvas(),
+              TFrameSize{static_cast<float>(frameWidth), static_cast<float>(frameHeight)}, scale,
+              scaleOffset);
+    FScale = &scale;
+    FScaleOffset = scaleOffset;
+    FPainted = true;
+    return FPicture;
+}
+
 std::int32_t PaintFrame(tk::TCanvas& canvas, std::int32_t frameWidth, std::int32_t frameHeight,
-                        const tk::TBitmap& scale, const tk::TBitmap& base, const TFrameInputs& in)
+                        const tk::TBitmap& scale, const tk::TBitmap& base, const TFrameInputs& in,
+                        TFrameBackdrop* backdrop)
 {
     const auto heightSingle = static_cast<float>(frameHeight);
     const TFrameSize frame{static_cast<float>(frameWidth), heightSingle};
     const std::int32_t scaleOffset =
         ScrollScale(heightSingle, base.GetHeight(), in.WeightPos, in.ScaleOffset);
 
-    DrawScale(canvas, frame, scale, scaleOffset);
+    if (backdrop) {
+        // The same pixels and the same brush as the fill and the scale leave.
+        const tk::TBitmap& ground =
+            backdrop->For(canvas.Target(), frameWidth, frameHeight, scale, scaleOffset);
+        canvas.SetBrushColor(tk::clBlack);
+        canvas.Draw(0, 0, ground);
+    } else {
+        DrawScale(canvas, frame, scale, scaleOffset);
+    }
     const TRod rod = RodAt(frame, in.PositionCount, in.Position);
     DrawRod(canvas, rod, frame.Hf);
     DrawWeight(canvas, rod, frame.Hf, in.WeightPos, scaleOffset);

@@ -19,7 +19,29 @@ struct TFrameInputs {
 std::int32_t ScrollScale(float frameHeight, std::int32_t baseHeight, std::int32_t weightPos,
                          std::int32_t scaleOffset);
 
+// The black ground with the scale drawn on it, which every frame of one size, pixel format and
+// scale offset starts from. Between two invalidations of the store all its frames share these, so
+// a painter that keeps one backdrop starts each frame with a copy of whole rows instead of a fill
+// and a conversion of the scale strip. The copy leaves exactly the pixels that the fill and the
+// scale would have left.
+class TFrameBackdrop {
+public:
+    // The backdrop for frames like target (its pixel format and palette) of frameWidth x
+    // frameHeight with the scale scrolled by scaleOffset; painted again only when one of these
+    // or the scale differs from the last call.
+    const tk::TBitmap& For(const tk::TBitmap& target, std::int32_t frameWidth, std::int32_t frameHeight,
+                           const tk::TBitmap& scale, std::int32_t scaleOffset);
+
+private:
+    tk::TBitmap FPicture;
+    const tk::TBitmap* FScale = nullptr;
+    std::int32_t FScaleOffset = 0;
+    bool FPainted = false;
+};
+
 // Paints the frame onto canvas (a frame of frameWidth x frameHeight), with the scale strip and
-// the prepared base. Returns the scale offset that the scroll rule gave.
+// the prepared base. Returns the scale offset that the scroll rule gave. With a backdrop the
+// ground and the scale come from it; the pixels are the same.
 std::int32_t PaintFrame(tk::TCanvas& canvas, std::int32_t frameWidth, std::int32_t frameHeight,
-                        const tk::TBitmap& scale, const tk::TBitmap& base, const TFrameInputs& in);
+                        const tk::TBitmap& scale, const tk::TBitmap& base, const TFrameInputs& in,
+                        TFrameBackdrop* backdrop = nullptr);

@@ -35,9 +35,16 @@ void TThreadTempaBazVer::LoadArtwork()
     // The dome's silver face takes the colour of the window's buttons (reduced to the base's
     // palette); the black corners let the frame show through.
     const TColor face = ColorToRGB(clBtnFace);
+    // In a palette format the face's nearest index is looked up once, not for every pixel.
+    const bool indexed = !FBase.GetPalette().empty();
+    const std::uint8_t faceIndex = indexed ? FBase.NearestIndex(face) : 0;
     for (std::int32_t x = 0; x < FBase.GetWidth(); ++x) {
         for (std::int32_t y = 0; y < FBase.GetHeight(); ++y) {
-            if (FBase.GetPixel(x, y) == clSilver)
+            if (FBase.GetPixel(x, y) != clSilver)
+                continue;
+            if (indexed)
+                FBase.SetPixelIndex(x, y, faceIndex);
+            else
                 FBase.SetPixel(x, y, face);
         }
     }
@@ -67,7 +74,7 @@ void TThreadTempaBazVer::DrawFrame(std::uint32_t a)
     if (FFrameDrawn[leader] != 1) {
         TBitmap& frame = *FFrames[pos];
         FScaleOffset = PaintFrame(*frame.GetCanvas(), frame.GetWidth(), frame.GetHeight(), FScale, FBase,
-                                  TFrameInputs{n, pos, FWeightPos, FScaleOffset});
+                                  TFrameInputs{n, pos, FWeightPos, FScaleOffset}, &FBackdrop);
     }
     // The whole group shows this picture; position N's own flag is left to the pre-renderer.
     for (std::int32_t i = leader; i < leader + g && i < n; ++i)

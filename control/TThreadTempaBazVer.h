@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "control/FrameGeometry.h"
 #include "control/FrameStore.h"
 #include "toolkit/core/Component.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -54,6 +55,9 @@ private:
 
     tk::TBitmap FScale;
     tk::TBitmap FBase;
+    // The ground and scale of the frames being painted, shared by every frame of one size and
+    // scale offset.
+    TFrameBackdrop FBackdrop;
     tk::TBitmap** FFrames = nullptr;
     std::uint8_t* FFrameDrawn = nullptr;
     const std::int32_t* FPositionCountRef = nullptr;

@@ -61,22 +61,32 @@ struct TRaster {
     // Fills pixels x0 .. x1 - 1 of row y; the caller has clipped them to the bitmap.
     void FillSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, std::uint32_t value) const
     {
+        if (x0 >= x1)
+            return;
         std::uint8_t* row = Row(y);
-        if (Format == TPixelFormat::pf32bit) {
+        switch (Format) {
+        case TPixelFormat::pf32bit:
             std::fill(reinterpret_cast<std::uint32_t*>(row) + x0, reinterpret_cast<std::uint32_t*>(row) + x1,
                       value);
             return;
+        case TPixelFormat::pf4bit:
+            // At most one part byte at either end; whole bytes in between.
+            if (x0 & 1)
+                packing::Write4(row, x0++, value);
+            if (x1 & 1)
+                packing::Write4(row, --x1, value);
+            if (x1 > x0)
+                std::memset(row + x0 / 2, packing::FillByte4(value), std::size_t((x1 - x0) / 2));
+            return;
+        case TPixelFormat::pf1bit:
+            while (x0 < x1 && x0 % 8 != 0)
+                packing::Write1(row, x0++, value);
+            while (x1 > x0 && x1 % 8 != 0)
+                packing::Write1(row, --x1, value);
+            if (x1 > x0)
+                std::memset(row + x0 / 8, packing::FillByte1(value), std::size_t((x1 - x0) / 8));
+            return;
         }
-        // Palette formats: part bytes at either end pixel by pixel, whole bytes in between.
-        const std::int32_t perByte = Format == TPixelFormat::pf4bit ? 2 : 8;
-        const std::uint8_t fill =
-            Format == TPixelFormat::pf4bit ? packing::FillByte4(value) : packing::FillByte1(value);
-        while (x0 < x1 && x0 % perByte != 0)
-            PlotInside(x0++, row, value);
-        while (x1 > x0 && x1 % perByte != 0)
-            PlotInside(--x1, row, value);
-        if (x1 > x0)
-            std::memset(row + x0 / perByte, fill, std::size_t((x1 - x0) / perByte));
     }
 };
 
@@ -87,6 +97,55 @@ std::uint32_t TargetValue(const TBitmap& target, TColor c)
     if (target.GetPixelFormat() == TPixelFormat::pf32bit)
         return c;
     return target.NearestIndex(c);
+}
+
+// The steps of a line that lie inside the bitmap along its major axis: steps First .. Last - 1,
+// with the minor offset of step First as the quotient Q and remainder R of First * MinorLength / N.
+struct TLineSteps {
+    std::int64_t First;
+    std::int64_t Last;  // excluded
+    std::uint64_t Q;
+    std::uint64_t R;
+    std::uint64_t N;
+    std::uint64_t MinorLength;
+    std::int64_t Major0;
+    std::int64_t Minor0;
+    std::int64_t MajorStep;
+    std::int64_t MinorStep;
+    std::int64_t MinorLimit;
+};
+
+// Plots the steps, one loop for each pixel format and major axis.
+template <TPixelFormat F, bool XMajor>
+void PlotSteps(const TRaster& raster, const TLineSteps& s, std::uint32_t value)
+{
+    // Held locally: the writes through the rows could otherwise alias the raster's fields, which
+    // would then be read again for every pixel.
+    std::uint8_t* const base = raster.Base;
+    const std::int64_t stride = raster.Stride;
+    std::uint64_t q = s.Q;
+    std::uint64_t r = s.R;
+    std::int64_t major = s.Major0 + s.MajorStep * s.First;
+    for (std::int64_t i = s.First; i < s.Last; ++i, major += s.MajorStep) {
+        const std::int64_t offset = std::int64_t(q + (2 * r > s.N ? 1 : 0));
+        const std::int64_t minor = s.Minor0 + s.MinorStep * offset;
+        // The major coordinate lies inside by the choice of steps, the minor one by this test.
+        if (minor >= 0 && minor < s.MinorLimit) {
+            const auto x = std::int32_t(XMajor ? major : minor);
+            std::uint8_t* row = base + (XMajor ? minor : major) * stride;
+            if constexpr (F == TPixelFormat::pf1bit)
+                packing::Write1(row, x, value);
+            else if constexpr (F == TPixelFormat::pf4bit)
+                packing::Write4(row, x, value);
+            else
+                reinterpret_cast<std::uint32_t*>(row)[x] = value;
+        }
+        r += s.MinorLength;
+        if (r >= s.N) {
+            r -= s.N;
+            ++q;
+        }
+    }
 }
 
 // One pixel-wide line from (x0, y0) towards (x1, y1): the start is drawn, the end is not. The
@@ -130,24 +189,21 @@ void DrawLine(const TRaster& raster, std::int64_t x0, std::int64_t y0, std::int6
         return;
 
     const std::uint64_t product = std::uint64_t(first) * minorLength;
-    std::uint64_t q = product / n;
-    std::uint64_t r = product % n;
-    for (std::int64_t i = first; i < last; ++i) {
-        const std::int64_t offset = std::int64_t(q + (2 * r > n ? 1 : 0));
-        const std::int64_t major = major0 + majorStep * i;
-        const std::int64_t minor = minor0 + minorStep * offset;
-        // The major coordinate lies inside by the choice of steps, the minor one by this test.
-        if (minor >= 0 && minor < minorLimit) {
-            if (xMajor)
-                raster.PlotInside(std::int32_t(major), raster.Row(std::int32_t(minor)), value);
-            else
-                raster.PlotInside(std::int32_t(minor), raster.Row(std::int32_t(major)), value);
-        }
-        r += minorLength;
-        if (r >= n) {
-            r -= n;
-            ++q;
-        }
+    const TLineSteps steps{first,  last,   product / n, product % n, n,         minorLength,
+                           major0, minor0, majorStep,   minorStep,   minorLimit};
+    switch (raster.Format) {
+    case TPixelFormat::pf1bit:
+        xMajor ? PlotSteps<TPixelFormat::pf1bit, true>(raster, steps, value)
+               : PlotSteps<TPixelFormat::pf1bit, false>(raster, steps, value);
+        break;
+    case TPixelFormat::pf4bit:
+        xMajor ? PlotSteps<TPixelFormat::pf4bit, true>(raster, steps, value)
+               : PlotSteps<TPixelFormat::pf4bit, false>(raster, steps, value);
+        break;
+    case TPixelFormat::pf32bit:
+        xMajor ? PlotSteps<TPixelFormat::pf32bit, true>(raster, steps, value)
+               : PlotSteps<TPixelFormat::pf32bit, false>(raster, steps, value);
+        break;
     }
 }
 

@@ -28,8 +28,10 @@ inline void Write1(std::uint8_t* row, std::int32_t x, std::uint32_t index)
 // index is below 16.
 inline void Write4(std::uint8_t* row, std::int32_t x, std::uint32_t index)
 {
+    // Without a branch: a line's pixels alternate between the nibbles unpredictably.
+    const std::uint32_t shift = (~std::uint32_t(x) & 1u) << 2;  // 4 for the high nibble, 0 for the low
     std::uint8_t& b = row[x >> 1];
-    b = (x & 1) ? std::uint8_t((b & 0xF0u) | index) : std::uint8_t((b & 0x0Fu) | (index << 4));
+    b = std::uint8_t((b & ~(0x0Fu << shift)) | (index << shift));
 }
 
 // The byte that fills whole bytes of a row with one index.

@@ -1,5 +1,6 @@
 // Painting through the painter on an attached store: the group check, the flags it sets, the
-// position N that it never flags, and the scale scroll that the painted frames share.
+// position N that it never flags, the ground of each size, and the scale scroll that the painted
+// frames share.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,24 @@ TEST_F(DrawFrame, PositionBeyondTheStoreIsIgnored)
     }
     for (std::int32_t i = 0; i <= positionCount; ++i)
         EXPECT_TRUE(Untouched(i));
+}
+
+// Frames of one size share their ground and scale; a frame of another size, or of a size painted
+// before some other, shows its own and nothing of the last size's.
+TEST_F(DrawFrame, EverySizeStartsFromItsOwnGround)
+{
+    struct TSize {
+        std::int32_t Width, Height;
+    };
+    const TSize sizes[] = {{126, 300}, {126, 411}, {300, 300}, {126, 411}, {113, 105}, {1110, 560}};
+    for (const TSize& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.Width << " x " << size.Height);
+        Build(size.Width, size.Height);
+        for (std::int32_t a : {0, positionCount / 2, positionCount}) {
+            painter->DrawFrame(static_cast<std::uint32_t>(a));
+            EXPECT_TRUE(SamePixels(*frames[static_cast<std::size_t>(a)], Expected(a))) << a;
+        }
+    }
 }
 
 // A new tempo moves the weight and repaints; every frame after it shares the new scroll, and the
