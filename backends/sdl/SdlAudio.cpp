@@ -31,7 +31,7 @@ TSdlAudio::~TSdlAudio()
     Close();
 }
 
-bool TSdlAudio::Open(std::span<const std::uint8_t> waveFile, std::span<const std::uint8_t> accentFile,
+bool TSdlAudio::Load(std::span<const std::uint8_t> waveFile, std::span<const std::uint8_t> accentFile,
                      std::uint64_t counterStart)
 {
     if (!FEngine) {
@@ -47,8 +47,9 @@ bool TSdlAudio::Open(std::span<const std::uint8_t> waveFile, std::span<const std
         FEngine = std::make_unique<TClickEngine>(click.GetSamples(), BufferFrames, accent.GetSamples());
         FCounterStart = counterStart;
         FCounterFrequency = SDL_GetPerformanceFrequency();
+        FFirstTryDue = true;
     }
-    return OpenDevice();
+    return true;
 }
 
 bool TSdlAudio::OpenDevice()
@@ -139,7 +140,8 @@ void TSdlAudio::Poll(std::uint32_t nowTick)
         Close();
         SayLost("the device stopped");
     }
-    if (FDevice == 0 && static_cast<std::uint32_t>(nowTick - FLastTry) >= RetryMs) {
+    if (FDevice == 0 && (FFirstTryDue || static_cast<std::uint32_t>(nowTick - FLastTry) >= RetryMs)) {
+        FFirstTryDue = false;
         FLastTry = nowTick;
         OpenDevice();
     }

@@ -25,11 +25,13 @@ public:
     TSdlAudio& operator=(const TSdlAudio&) = delete;
     ~TSdlAudio();
 
-    // Reads the click and the accent from their WAVE resources and opens the device.
+    // Reads the click and the accent from their WAVE resources and makes the engine; the device
+    // is opened by the first Poll, so that a sound server or a sound card that is slow to answer
+    // (or missing, which costs the longest) does not hold up the window's first showing.
     // `counterStart` is the performance counter's value at which the millisecond clock reads 0.
-    // Returns false when the click cannot be read (then nothing ever sounds) or no device opens
-    // (then Poll tries again). An accent that cannot be read (empty, damaged) plays the click.
-    bool Open(std::span<const std::uint8_t> waveFile, std::span<const std::uint8_t> accentFile,
+    // Returns false when the click cannot be read (then nothing ever sounds). An accent that
+    // cannot be read (empty, damaged) plays the click.
+    bool Load(std::span<const std::uint8_t> waveFile, std::span<const std::uint8_t> accentFile,
               std::uint64_t counterStart);
 
     // GUI thread: the engine, which takes the beat's changes whether or not a device is open;
@@ -37,7 +39,8 @@ public:
     TClickEngine* GetEngine() { return FEngine.get(); }
 
     // GUI thread, every turn of the event loop: hands over a change the engine's queue refused,
-    // notices a device that stopped by itself, and tries again to open one about every second.
+    // notices a device that stopped by itself, opens the device at its first call and tries again
+    // to open one about every second.
     void Poll(std::uint32_t nowTick);
 
     // The backend calls this for SDL_AUDIODEVICEREMOVED: if it is our device, it is closed, and
@@ -60,6 +63,7 @@ private:
     bool FSilent = false;  // the line that says so has been written
     std::string FDriver;   // the driver that opened the last device
     std::uint32_t FLastTry = 0;
+    bool FFirstTryDue = false;  // the engine is made and the device not yet tried
     // The clock as the audio thread reads it: the performance counter from the same start as the
     // millisecond clock, fixed before the device starts.
     std::uint64_t FCounterStart = 0;

@@ -427,7 +427,17 @@ void SdlBackend::Init()
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The ending signals are the backend's own: they become close requests (WaitEvents).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
+    // The program reads keys, never text, yet SDL opens X's input method, which parses the
+    // locale's whole compose table (thousands of lines: a fifth of the time to the first window)
+    // unless a file of the user's own is named. An empty one is named while SDL starts and taken
+    // back afterwards, so that the programs that help starts see the user's environment.
+    const bool composeFileSet = std::getenv("XCOMPOSEFILE") != nullptr;
+    if (!composeFileSet)
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+    if (!composeFileSet)
+        unsetenv("XCOMPOSEFILE");
+    if (started != 0)
         throw tk::Exception(DisplayNotReached() + ": " + SDL_GetError());
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((!asked || !*asked) && !ShowsOnAScreen(SDL_GetCurrentVideoDriver())) {
@@ -440,9 +450,10 @@ void SdlBackend::Init()
     s.scale = DisplayScale(DesktopScale());
     s.counterStart = SDL_GetPerformanceCounter();
     s.counterFrequency = SDL_GetPerformanceFrequency();
-    // No audio device means silence and a retry, never a failure of the beat.
+    // The device opens at the event loop's first turn, after the window has shown its first
+    // picture. No audio device means silence and a retry, never a failure of the beat.
     if (const auto klic = tk::FindResource("KLIC5", "WAVE"))
-        s.audio.Open(*klic, tk::FindResource("KLIC5A", "WAVE").value_or(std::span<const std::uint8_t>{}),
+        s.audio.Load(*klic, tk::FindResource("KLIC5A", "WAVE").value_or(std::span<const std::uint8_t>{}),
                      s.counterStart);
 }
 
