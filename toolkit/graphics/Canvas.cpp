@@ -69,15 +69,24 @@ struct TRaster {
             std::fill(reinterpret_cast<std::uint32_t*>(row) + x0, reinterpret_cast<std::uint32_t*>(row) + x1,
                       value);
             return;
-        case TPixelFormat::pf4bit:
-            // At most one part byte at either end; whole bytes in between.
+        case TPixelFormat::pf4bit: {
+            // At most one part byte at either end; whole bytes in between, which for the rod's
+            // few bytes a row are cheaper written one by one than handed to memset.
             if (x0 & 1)
                 packing::Write4(row, x0++, value);
             if (x1 & 1)
                 packing::Write4(row, --x1, value);
-            if (x1 > x0)
-                std::memset(row + x0 / 2, packing::FillByte4(value), std::size_t((x1 - x0) / 2));
+            const std::uint8_t fill = packing::FillByte4(value);
+            const std::int32_t bytes = (x1 - x0) / 2;
+            std::uint8_t* at = row + x0 / 2;
+            if (bytes > 16) {
+                std::memset(at, fill, std::size_t(bytes));
+                return;
+            }
+            for (std::int32_t i = 0; i < bytes; ++i)
+                at[i] = fill;
             return;
+        }
         case TPixelFormat::pf1bit:
             while (x0 < x1 && x0 % 8 != 0)
                 packing::Write1(row, x0++, value);
@@ -115,7 +124,10 @@ struct TLineSteps {
     std::int64_t MinorLimit;
 };
 
-// Plots the steps, one loop for each pixel format and major axis.
+// Plots the steps, one loop for each pixel format and major axis. The minor offset of step i,
+// i * MinorLength / N rounded with a tie towards the start, is floor((2 i MinorLength + N - 1) /
+// 2N); the loop keeps that numerator's remainder and moves the minor coordinate by one whenever
+// it passes 2N, which it does at most once a step since MinorLength <= N.
 template <TPixelFormat F, bool XMajor>
 void PlotSteps(const TRaster& raster, const TLineSteps& s, std::uint32_t value)
 {
@@ -123,12 +135,43 @@ void PlotSteps(const TRaster& raster, const TLineSteps& s, std::uint32_t value)
     // would then be read again for every pixel.
     std::uint8_t* const base = raster.Base;
     const std::int64_t stride = raster.Stride;
-    std::uint64_t q = s.Q;
-    std::uint64_t r = s.R;
+    const std::uint64_t twoN = 2 * s.N;
+    const std::uint64_t twoMinor = 2 * s.MinorLength;
+    // Step First: 2 First MinorLength + N - 1 = 2 Q N + (2 R + N - 1), and 2 R + N - 1 < 3 N.
+    const bool roundsUp = 2 * s.R > s.N;
+    std::uint64_t remainder = 2 * s.R + s.N - 1 - (roundsUp ? twoN : 0);
+    std::int64_t minor = s.Minor0 + s.MinorStep * std::int64_t(s.Q + (roundsUp ? 1 : 0));
     std::int64_t major = s.Major0 + s.MajorStep * s.First;
+    if constexpr (F == TPixelFormat::pf4bit && !XMajor) {
+        // A steep line, as the rod's long sides are: its column changes at most once a row, so
+        // the column's byte and nibble are worked out only when it does.
+        std::uint8_t* row = base + major * stride;
+        const std::int64_t rowStep = s.MajorStep * stride;
+        bool inside = false;
+        std::int64_t byte = 0;
+        std::uint8_t keep = 0;
+        std::uint8_t ink = 0;
+        const auto takeColumn = [&] {
+            inside = minor >= 0 && minor < s.MinorLimit;
+            byte = minor >> 1;
+            const std::uint32_t shift = (~std::uint32_t(minor) & 1u) << 2;
+            keep = std::uint8_t(~(0x0Fu << shift));
+            ink = std::uint8_t(value << shift);
+        };
+        takeColumn();
+        for (std::int64_t i = s.First; i < s.Last; ++i, row += rowStep) {
+            if (inside)
+                row[byte] = std::uint8_t((row[byte] & keep) | ink);
+            remainder += twoMinor;
+            if (remainder >= twoN) {
+                remainder -= twoN;
+                minor += s.MinorStep;
+                takeColumn();
+            }
+        }
+        return;
+    }
     for (std::int64_t i = s.First; i < s.Last; ++i, major += s.MajorStep) {
-        const std::int64_t offset = std::int64_t(q + (2 * r > s.N ? 1 : 0));
-        const std::int64_t minor = s.Minor0 + s.MinorStep * offset;
         // The major coordinate lies inside by the choice of steps, the minor one by this test.
         if (minor >= 0 && minor < s.MinorLimit) {
             const auto x = std::int32_t(XMajor ? major : minor);
@@ -140,10 +183,10 @@ void PlotSteps(const TRaster& raster, const TLineSteps& s, std::uint32_t value)
             else
                 reinterpret_cast<std::uint32_t*>(row)[x] = value;
         }
-        r += s.MinorLength;
-        if (r >= s.N) {
-            r -= s.N;
-            ++q;
+        remainder += twoMinor;
+        if (remainder >= twoN) {
+            remainder -= twoN;
+            minor += s.MinorStep;
         }
     }
 }
@@ -359,33 +402,69 @@ void FillPolygon(const TRaster& raster, std::span<const TPoint> points, std::uin
     if (edgeCount == 0)
         return;
 
+    // On to an edge's next row: numerator + StepQ * Den + StepR.
+    const auto step = [](TEdge& e) {
+        e.Q += e.StepQ;
+        e.R -= e.StepR;
+        if (e.R < 0) {
+            e.R += e.Den;
+            ++e.Q;
+        }
+    };
     const std::int64_t width = raster.Width;
-    for (std::int64_t y = top; y < bottom; ++y) {
-        std::size_t count = 0;
+    const auto fill = [&](std::int64_t y, std::int64_t left, std::int64_t right) {
+        left = std::clamp<std::int64_t>(left, 0, width);
+        right = std::clamp<std::int64_t>(right, 0, width);
+        if (left < right)
+            raster.FillSpan(std::int32_t(y), std::int32_t(left), std::int32_t(right), value);
+    };
+    // The rows fall into bands between the edges' ends; within a band the same edges cross every
+    // row. Where exactly two do, as always in a convex polygon such as the painter's, the span
+    // lies between them and needs no sorting.
+    std::array<std::size_t, 32> fixedActive;
+    std::vector<std::size_t> moreActive;
+    std::size_t* active = fixedActive.data();
+    if (edgeCount > fixedActive.size()) {
+        moreActive.resize(edgeCount);
+        active = moreActive.data();
+    }
+    for (std::int64_t y = top; y < bottom;) {
+        std::int64_t bandEnd = bottom;
+        std::size_t activeCount = 0;
         for (std::size_t i = 0; i < edgeCount; ++i) {
-            TEdge& e = edges[i];
-            if (y < e.First || y >= e.Last)
-                continue;
-            // Insertion keeps the few span ends sorted.
-            std::size_t k = count++;
-            while (k > 0 && ends[k - 1] > e.Q) {
-                ends[k] = ends[k - 1];
-                --k;
-            }
-            ends[k] = e.Q;
-            // On to the next row: numerator + StepQ * Den + StepR.
-            e.Q += e.StepQ;
-            e.R -= e.StepR;
-            if (e.R < 0) {
-                e.R += e.Den;
-                ++e.Q;
+            const TEdge& e = edges[i];
+            if (y >= e.First && y < e.Last) {
+                active[activeCount++] = i;
+                bandEnd = std::min<std::int64_t>(bandEnd, e.Last);
+            } else if (y < e.First) {
+                bandEnd = std::min<std::int64_t>(bandEnd, e.First);
             }
         }
-        for (std::size_t k = 0; k + 1 < count; k += 2) {
-            const std::int64_t left = std::clamp<std::int64_t>(ends[k], 0, width);
-            const std::int64_t right = std::clamp<std::int64_t>(ends[k + 1], 0, width);
-            if (left < right)
-                raster.FillSpan(std::int32_t(y), std::int32_t(left), std::int32_t(right), value);
+        if (activeCount == 2) {
+            TEdge& a = edges[active[0]];
+            TEdge& b = edges[active[1]];
+            for (; y < bandEnd; ++y) {
+                fill(y, std::min(a.Q, b.Q), std::max(a.Q, b.Q));
+                step(a);
+                step(b);
+            }
+            continue;
+        }
+        for (; y < bandEnd; ++y) {
+            std::size_t count = 0;
+            for (std::size_t j = 0; j < activeCount; ++j) {
+                TEdge& e = edges[active[j]];
+                // Insertion keeps the few span ends sorted.
+                std::size_t k = count++;
+                while (k > 0 && ends[k - 1] > e.Q) {
+                    ends[k] = ends[k - 1];
+                    --k;
+                }
+                ends[k] = e.Q;
+                step(e);
+            }
+            for (std::size_t k = 0; k + 1 < count; k += 2)
+                fill(y, ends[k], ends[k + 1]);
         }
     }
 }

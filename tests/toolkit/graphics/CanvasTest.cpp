@@ -80,6 +80,54 @@ INSTANTIATE_TEST_SUITE_P(
                   {{5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7}}}),
     [](const testing::TestParamInfo<TLineCase>& testInfo) { return std::string(testInfo.param.Name); });
 
+// Every line between two points of a grid reaching past the bitmap on all sides, against the
+// rule written out pixel by pixel: step i of n along the major axis lies i * minor / n pixels
+// off along the minor axis, rounded to the nearest, a tie towards the start.
+TEST(CanvasLines, EveryLineOfAGridFollowsTheRoundingRule)
+{
+    constexpr std::int32_t Size = 6;
+    const auto reference = [](TPoint a, TPoint b) {
+        TPixels pixels;
+        const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
+        const std::int64_t n = std::max(std::abs(dx), std::abs(dy));
+        for (std::int64_t i = 0; i < n; ++i) {
+            // The nearest whole number to i * d / n, a tie towards 0 (the start).
+            const auto along = [&](std::int64_t d) {
+                const std::int64_t twice = 2 * i * std::abs(d);
+                const std::int64_t rounded = (twice + n - 1) / (2 * n);
+                return d < 0 ? -rounded : rounded;
+            };
+            const std::int64_t x = a.x + (std::abs(dx) == n ? (dx < 0 ? -i : i) : along(dx));
+            const std::int64_t y = a.y + (std::abs(dy) == n ? (dy < 0 ? -i : i) : along(dy));
+            if (x >= 0 && x < Size && y >= 0 && y < Size)
+                pixels.emplace_back(std::int32_t(x), std::int32_t(y));
+        }
+        std::sort(pixels.begin(), pixels.end(),
+                  [](auto p, auto q) { return std::pair(p.second, p.first) < std::pair(q.second, q.first); });
+        return pixels;
+    };
+    for (TPixelFormat format : {TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf32bit}) {
+        for (std::int32_t x0 = -3; x0 < Size + 3; ++x0)
+            for (std::int32_t y0 = -3; y0 < Size + 3; ++y0)
+                for (std::int32_t x1 = -9; x1 < Size + 9; x1 += 2)
+                    for (std::int32_t y1 = -8; y1 < Size + 9; y1 += 3) {
+                        TBitmap bitmap = MakeBitmap(format, Size, Size);
+                        TCanvas& canvas = *bitmap.GetCanvas();
+                        canvas.SetPenColor(clWhite);
+                        canvas.MoveTo(x0, y0);
+                        canvas.LineTo(x1, y1);
+                        TPixels inked;
+                        for (std::int32_t y = 0; y < Size; ++y)
+                            for (std::int32_t x = 0; x < Size; ++x)
+                                if (bitmap.GetPixel(x, y) != clBlack)
+                                    inked.emplace_back(x, y);
+                        ASSERT_EQ(inked, reference({x0, y0}, {x1, y1}))
+                            << "format " << int(format) << ": (" << x0 << ", " << y0 << ") to (" << x1 << ", "
+                            << y1 << ")";
+                    }
+    }
+}
+
 TEST(CanvasLines, ConnectedSegmentsDrawEachCornerOnce)
 {
     TBitmap bitmap = MakeBitmap(TPixelFormat::pf4bit, 8, 8);
