@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "control/FrameGeometry.h"
 #include "control/FrameStore.h"
@@ -58,6 +59,20 @@ private:
     // The ground and scale of the frames being painted, shared by every frame of one size and
     // scale offset.
     TFrameBackdrop FBackdrop;
+    // What each group's picture was last painted as, and its content stamp just after. A group
+    // asked for again with the same frame while its picture is untouched is not painted again:
+    // a size change in both directions rebuilds the store, paints it, and then clears every flag
+    // for a height the pictures already have.
+    struct TPainted {
+        std::uint64_t Stamp = 0;
+        std::int32_t Width = 0, Height = 0, PositionCount = 0, Position = 0, WeightPos = 0, ScaleOffset = 0;
+        bool SameFrame(const TPainted& o) const
+        {
+            return Width == o.Width && Height == o.Height && PositionCount == o.PositionCount &&
+                   Position == o.Position && WeightPos == o.WeightPos && ScaleOffset == o.ScaleOffset;
+        }
+    };
+    std::vector<TPainted> FPainted;
     tk::TBitmap** FFrames = nullptr;
     std::uint8_t* FFrameDrawn = nullptr;
     const std::int32_t* FPositionCountRef = nullptr;

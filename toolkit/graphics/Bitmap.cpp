@@ -1,6 +1,7 @@
 #include "toolkit/graphics/Bitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -92,7 +93,19 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The stamps of the bitmaps' contents, counted over the whole program; 0 is never given.
+std::uint64_t NewContentStamp()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
+
 struct TBitmap::TData {
+    std::uint64_t Stamp = NewContentStamp();
     TPixelFormat Format = TPixelFormat::pf32bit;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
@@ -211,13 +224,15 @@ TBitmap::~TBitmap() = default;
 
 void TBitmap::Detach()
 {
-    if (FData.use_count() <= 1)
-        return;
-    try {
-        FData = std::make_shared<TData>(*FData);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfResources("Out of memory for a private copy of a bitmap");
+    if (FData.use_count() > 1) {
+        try {
+            FData = std::make_shared<TData>(*FData);
+        } catch (const std::bad_alloc&) {
+            throw EOutOfResources("Out of memory for a private copy of a bitmap");
+        }
     }
+    // Whoever detaches writes next.
+    FData->Stamp = NewContentStamp();
 }
 
 TPixelFormat TBitmap::GetPixelFormat() const
@@ -307,6 +322,7 @@ void TBitmap::SetSizeForRepaint(std::int32_t width, std::int32_t height)
         old.Height = height;
         old.Stride = std::int32_t(stride);
         old.Words.ShrinkTo(std::size_t(words));
+        old.Stamp = NewContentStamp();
         return;
     }
     std::shared_ptr<TData> data = NewData(width, height, old.Format, false);
@@ -420,6 +436,11 @@ std::uint8_t* TBitmap::ScanLine(std::int32_t y)
 bool TBitmap::SharesPixelsWith(const TBitmap& other) const
 {
     return FData == other.FData;
+}
+
+std::uint64_t TBitmap::ContentStamp() const
+{
+    return FData->Stamp;
 }
 
 std::size_t TBitmap::MemoryBytes() const

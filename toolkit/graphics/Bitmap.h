@@ -78,6 +78,11 @@ public:
     std::uint8_t* ScanLine(std::int32_t y);
 
     bool SharesPixelsWith(const TBitmap& other) const;
+    // A number that every write access takes anew: a writable ScanLine, SetPixel, a drawing of
+    // the canvas, a new size, format or palette. While it stays the same the pixels are as they
+    // were, so a painter that notes it after painting can tell that a picture still shows what
+    // it painted. No two writes anywhere in the program give the same number.
+    std::uint64_t ContentStamp() const;
     // Bytes held by the pixels (the whole block, also where a smaller size uses part of it) and
     // the palette.
     std::size_t MemoryBytes() const;

@@ -1,9 +1,11 @@
 // Painting through the painter on an attached store: the group check, the flags it sets, the
-// position N that it never flags, the ground of each size, and the scale scroll that the painted
-// frames share.
+// position N that it never flags, the ground of each size, the pictures not painted again while
+// they show their frame, and the scale scroll that the painted frames share.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "tests/control/painter/PainterStore.h"
@@ -84,6 +86,46 @@ TEST_F(DrawFrame, EverySizeStartsFromItsOwnGround)
             EXPECT_TRUE(SamePixels(*frames[static_cast<std::size_t>(a)], Expected(a))) << a;
         }
     }
+}
+
+// A slice over pictures that still show the frames it would paint writes none of them, as after
+// a height change to the height the pictures already have; a picture written since, and every
+// picture after the weight has moved, is painted again.
+TEST_F(DrawFrame, PicturesStillShowingTheirFrameAreNotPaintedAgain)
+{
+    Build(126, 411);
+    nextPosition = 0;
+    const auto stamps = [this] {
+        std::vector<std::uint64_t> result;
+        for (const auto& picture : pictures)
+            result.push_back(picture->ContentStamp());
+        return result;
+    };
+    const auto clearFlagsAndSlice = [this] {
+        std::fill(drawn.begin(), drawn.end(), 0);
+        painter->PrerenderFrames(framesBuilt);
+        EXPECT_EQ(Drawn().size(), static_cast<std::size_t>(positionCount) + 1);
+    };
+    painter->PrerenderFrames(framesBuilt);
+    const std::vector<std::uint64_t> painted = stamps();
+
+    clearFlagsAndSlice();
+    EXPECT_EQ(stamps(), painted);
+    for (std::int32_t a : {0, 57, positionCount})
+        EXPECT_TRUE(SamePixels(*frames[static_cast<std::size_t>(a)], Expected(a))) << a;
+
+    frames[5]->SetPixelIndex(0, 0, paintertest::kUntouched);
+    clearFlagsAndSlice();
+    const std::vector<std::uint64_t> after = stamps();
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i] != painted[i], i == 5) << i;
+    EXPECT_TRUE(SamePixels(*frames[5], Expected(5)));
+
+    painter->MoveWeight(framesBuilt, 100.0f);
+    const std::vector<std::uint64_t> moved = stamps();
+    for (std::size_t i = 0; i < moved.size(); ++i)
+        EXPECT_NE(moved[i], after[i]) << i;
+    EXPECT_TRUE(SamePixels(*frames[57], Expected(57)));
 }
 
 // A new tempo moves the weight and repaints; every frame after it shares the new scroll, and the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <utility>
 
 #include "tests/toolkit/graphics/GraphicsTestHelpers.h"
 #include "toolkit/core/Exception.h"
@@ -273,6 +275,55 @@ TEST(BitmapSize, FrameSizedBitmapsFitTheirMemory)
     const TBitmap frame = MakeBitmap(TPixelFormat::pf4bit, 1110, 560);
     EXPECT_EQ(frame.GetStride(), 556);
     EXPECT_EQ(frame.MemoryBytes(), 556u * 560u + 16u * sizeof(TColor));
+}
+
+// The content stamp: every route of writing takes a new one, reading keeps it, and of two copies
+// that shared pixels only the one written changes.
+TEST(BitmapContentStamp, EveryWriteTakesANewStampReadingKeepsIt)
+{
+    struct TCase {
+        const char* Name;
+        bool Writes;
+        std::function<void(TBitmap&)> Access;
+    };
+    const TColor palette[] = {clBlack, clWhite};
+    const TCase cases[] = {
+        {"writable scan line", true, [](TBitmap& b) { b.ScanLine(0)[0] = 0x12; }},
+        {"SetPixel", true, [](TBitmap& b) { b.SetPixel(1, 1, clRed); }},
+        {"SetPixelIndex", true, [](TBitmap& b) { b.SetPixelIndex(1, 1, 3); }},
+        {"canvas", true,
+         [](TBitmap& b) {
+             b.GetCanvas()->FillRect(TRect{0, 0, 2, 2});
+         }},
+        {"SetSize", true, [](TBitmap& b) { b.SetSize(5, 4); }},
+        {"SetSizeForRepaint in place", true, [](TBitmap& b) { b.SetSizeForRepaint(4, 3); }},
+        {"SetPalette", true, [&](TBitmap& b) { b.SetPalette(palette); }},
+        {"SetPixelFormat", true, [](TBitmap& b) { b.SetPixelFormat(TPixelFormat::pf32bit); }},
+        {"const scan line", false, [](TBitmap& b) { std::as_const(b).ScanLine(0); }},
+        {"GetPixel", false, [](TBitmap& b) { b.GetPixel(1, 1); }},
+        {"drawn from", false,
+         [](TBitmap& b) {
+             TBitmap target = MakeBitmap(TPixelFormat::pf4bit, 4, 4);
+             target.GetCanvas()->Draw(0, 0, b);
+         }},
+        {"row outside", false, [](TBitmap& b) { b.ScanLine(9); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBitmap bitmap = MakeBitmap(TPixelFormat::pf4bit, 4, 4);
+        const std::uint64_t before = bitmap.ContentStamp();
+        c.Access(bitmap);
+        EXPECT_EQ(bitmap.ContentStamp() != before, c.Writes);
+    }
+
+    TBitmap original = MakeBitmap(TPixelFormat::pf4bit, 4, 4);
+    TBitmap copy = original;
+    EXPECT_EQ(copy.ContentStamp(), original.ContentStamp());
+    const std::uint64_t shared = original.ContentStamp();
+    copy.SetPixelIndex(0, 0, 5);
+    EXPECT_EQ(original.ContentStamp(), shared);
+    EXPECT_NE(copy.ContentStamp(), shared);
+    EXPECT_NE(MakeBitmap(TPixelFormat::pf4bit, 4, 4).ContentStamp(), original.ContentStamp());
 }
 
 // Copy-on-write: copies share pixels until one of them is written, by any route.
