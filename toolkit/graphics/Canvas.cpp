@@ -145,7 +145,8 @@ void PlotSteps(const TRaster& raster, const TLineSteps& s, std::uint32_t value)
     if constexpr (F == TPixelFormat::pf4bit && !XMajor) {
         // A steep line, as the rod's long sides are: its column changes at most once a row, so
         // the column's byte and nibble are worked out only when it does.
-        std::uint8_t* row = base + major * stride;
+        // The row as an offset, so that no pointer is formed past the bitmap after the last step.
+        std::int64_t row = major * stride;
         const std::int64_t rowStep = s.MajorStep * stride;
         bool inside = false;
         std::int64_t byte = 0;
@@ -161,7 +162,7 @@ void PlotSteps(const TRaster& raster, const TLineSteps& s, std::uint32_t value)
         takeColumn();
         for (std::int64_t i = s.First; i < s.Last; ++i, row += rowStep) {
             if (inside)
-                row[byte] = std::uint8_t((row[byte] & keep) | ink);
+                base[row + byte] = std::uint8_t((base[row + byte] & keep) | ink);
             remainder += twoMinor;
             if (remainder >= twoN) {
                 remainder -= twoN;
