@@ -91,21 +91,36 @@ void BM_DrawFrame(benchmark::State& state)
 }
 BENCHMARK(BM_DrawFrame)->Args({126, 411})->Args({1110, 560})->Unit(benchmark::kMicrosecond);
 
-// One pre-rendering pass over the whole widest store: 1098 positions, 85 pictures.
+// One pre-rendering pass over the whole widest store, 1098 positions and 85 pictures, after a
+// height change (every picture is painted), and after the flags alone were cleared over pictures
+// that still show their frames, as the height's half of a size change in both directions does
+// (no picture is painted again).
 void BM_PrerenderWholeStore1097(benchmark::State& state)
 {
+    const bool heightChanged = state.range(0) != 0;
     auto painter = MakePainter(60.0f);
     TStore store(*painter, 1110, 560);
     store.Next = 548;
     const bool built = true;
+    painter->PrerenderFrames(built);
+    std::int32_t height = 560;
     for (auto _ : state) {
+        if (heightChanged) {
+            height = height == 560 ? 559 : 560;
+            for (const auto& picture : store.Pictures)
+                picture->SetSizeForRepaint(picture->GetWidth(), height);
+        }
         std::fill(store.Drawn.begin(), store.Drawn.end(), 0);
         painter->PrerenderFrames(built);
         benchmark::DoNotOptimize(store.Drawn.data());
     }
     state.counters["pictures"] = static_cast<double>(store.Pictures.size());
 }
-BENCHMARK(BM_PrerenderWholeStore1097)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrerenderWholeStore1097)
+    ->ArgName("heightChanged")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
 
 // The memory that a store holds: pixels and palettes of its pictures, the bitmap objects and
 // the two arrays. Reported as counters; the timing is that of building the store.
