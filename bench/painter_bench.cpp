@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "assets/ProgramResources.h"
@@ -83,10 +84,14 @@ void BM_DrawFrame(benchmark::State& state)
     auto painter = MakePainter(60.0f);
     TStore store(*painter, width, height);
     const std::int32_t position = store.N / 2 + store.N / 10;
+    TBitmap& picture = *store.Frames[static_cast<std::size_t>(position)];
     for (auto _ : state) {
+        // A written pixel makes the picture one that no longer shows its frame, so that the
+        // painter paints it again instead of leaving it as it is.
+        picture.SetPixelIndex(0, 0, 0);
         std::fill(store.Drawn.begin(), store.Drawn.end(), 0);
         painter->DrawFrame(static_cast<std::uint32_t>(position));
-        benchmark::DoNotOptimize(store.Frames[static_cast<std::size_t>(position)]->ScanLine(0));
+        benchmark::DoNotOptimize(std::as_const(picture).ScanLine(0));
     }
 }
 BENCHMARK(BM_DrawFrame)->Args({126, 411})->Args({1110, 560})->Unit(benchmark::kMicrosecond);

@@ -13,25 +13,20 @@
 #include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "app/TFormTempa.h"
-#include "assets/ProgramResources.h"
 #include "backends/headless/HeadlessDriver.h"
+#include "bench/RealClock.h"
 #include "toolkit/core/Application.h"
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::MsSince;
 
 namespace {
-
-double MsSince(Clock::time_point t)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
 
 // The calling thread's CPU time in milliseconds.
 double ThreadCpuMs()
@@ -64,12 +59,7 @@ std::vector<std::pair<int, int>> Drag(int w0, int h0, int w1, int h1, int steps)
 int main(int argc, char** argv)
 {
     const bool verbose = argc > 1 && std::strcmp(argv[1], "-v") == 0;
-    tk::UseResources(ProgramResources());
-    headless::Reset();
-    const Clock::time_point origin = Clock::now();
-    headless::Get().onRead = [origin] { headless::Get().tick = static_cast<std::uint32_t>(MsSince(origin)); };
-    auto app = std::make_unique<tk::TApplication>();
-    app->Initialize();
+    auto app = bench::StartOnRealClock();
     app->CreateForm(FormTempa);
     FormTempa->Show();
     headless::RunFor(1500);  // the start-up store painted, the swing running

@@ -6,24 +6,19 @@
 // so timers fire when they are really due and painting takes the time it really takes.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
-#include "assets/ProgramResources.h"
 #include "backends/headless/HeadlessDriver.h"
+#include "bench/RealClock.h"
 #include "control/TTempaBazVer.h"
 #include "control/TThreadTempaBazVer.h"
 #include "toolkit/core/Application.h"
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::MsSince;
 
 namespace {
-
-double MsSince(Clock::time_point t)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
 
 struct Result {
     int ticks = 0;
@@ -43,12 +38,7 @@ bool StorePainted(const TTempaBazVer& c)
 
 Result Run(std::int32_t width, std::int32_t height, float tempo, double seconds)
 {
-    tk::UseResources(ProgramResources());
-    headless::Reset();
-    const Clock::time_point origin = Clock::now();
-    headless::Get().onRead = [origin] { headless::Get().tick = static_cast<std::uint32_t>(MsSince(origin)); };
-    auto app = std::make_unique<tk::TApplication>();
-    app->Initialize();
+    auto app = bench::StartOnRealClock();
     auto* control = new TTempaBazVer(app.get());
     control->SetHeight(height);
     control->SetWidth(width);
