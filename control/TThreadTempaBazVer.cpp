@@ -77,16 +77,15 @@ void TThreadTempaBazVer::DrawFrame(std::uint32_t a)
             FPainted.assign(static_cast<std::size_t>(n) + 1, TPainted{});
         const std::int32_t offset =
             ScrollScale(static_cast<float>(frame.GetHeight()), FBase.GetHeight(), FWeightPos, FScaleOffset);
-        const TPainted wanted{0, frame.GetWidth(), frame.GetHeight(), n, pos, FWeightPos, offset};
+        const TPaintedFrame wanted{frame.GetWidth(), frame.GetHeight(), n, pos, FWeightPos, offset};
         TPainted& last = FPainted[static_cast<std::size_t>(leader)];
-        if (last.Stamp == frame.ContentStamp() && last.SameFrame(wanted)) {
+        if (last.Stamp == frame.ContentStamp() && last.Frame == wanted) {
             // The picture shows this very frame still: painting it again would change no pixel.
             FScaleOffset = offset;
         } else {
             FScaleOffset = PaintFrame(*frame.GetCanvas(), frame.GetWidth(), frame.GetHeight(), FScale, FBase,
                                       TFrameInputs{n, pos, FWeightPos, FScaleOffset}, &FBackdrop);
-            last = wanted;
-            last.Stamp = frame.ContentStamp();
+            last = TPainted{frame.ContentStamp(), wanted};
         }
     }
     // The whole group shows this picture; position N's own flag is left to the pre-renderer.

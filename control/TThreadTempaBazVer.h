@@ -63,14 +63,13 @@ private:
     // asked for again with the same frame while its picture is untouched is not painted again:
     // a size change in both directions rebuilds the store, paints it, and then clears every flag
     // for a height the pictures already have.
-    struct TPainted {
-        std::uint64_t Stamp = 0;
+    struct TPaintedFrame {
         std::int32_t Width = 0, Height = 0, PositionCount = 0, Position = 0, WeightPos = 0, ScaleOffset = 0;
-        bool SameFrame(const TPainted& o) const
-        {
-            return Width == o.Width && Height == o.Height && PositionCount == o.PositionCount &&
-                   Position == o.Position && WeightPos == o.WeightPos && ScaleOffset == o.ScaleOffset;
-        }
+        bool operator==(const TPaintedFrame&) const = default;
+    };
+    struct TPainted {
+        std::uint64_t Stamp = 0;  // 0 is no bitmap's stamp: nothing painted yet
+        TPaintedFrame Frame;
     };
     std::vector<TPainted> FPainted;
     tk::TBitmap** FFrames = nullptr;

@@ -251,6 +251,28 @@ void DrawLine(const TRaster& raster, std::int64_t x0, std::int64_t y0, std::int6
     }
 }
 
+// Room for one value per corner of a polygon: on the stack for the painter's polygons of four
+// corners, so that only an unusually large polygon allocates.
+template <class T>
+class TCornerBuffer {
+public:
+    explicit TCornerBuffer(std::size_t count)
+    {
+        if (count > FFixed.size()) {
+            FMore.resize(count);
+            FData = FMore.data();
+        }
+    }
+    TCornerBuffer(const TCornerBuffer&) = delete;
+    TCornerBuffer& operator=(const TCornerBuffer&) = delete;
+    T* Data() { return FData; }
+
+private:
+    std::array<T, 32> FFixed;
+    std::vector<T> FMore;
+    T* FData = FFixed.data();
+};
+
 // The fill of a polygon with far-off corners (see FillPolygon for the rule). Only the rows of the
 // bitmap are visited, and spans are clamped to it before they turn into integers, so any int32
 // coordinates are safe. Extended precision keeps every crossing exact for coordinates of
@@ -266,14 +288,8 @@ void FillPolygonFar(const TRaster& raster, std::span<const TPoint> points, std::
     const std::int32_t yFirst = std::int32_t(std::max<std::int64_t>(top, 0));
     const std::int32_t yLast = std::int32_t(std::min<std::int64_t>(bottom, raster.Height));  // excluded
 
-    // The painter's polygons have four corners; only an unusually large polygon allocates.
-    std::array<long double, 32> fixedCrossings;
-    std::vector<long double> moreCrossings;
-    long double* crossings = fixedCrossings.data();
-    if (points.size() > fixedCrossings.size()) {
-        moreCrossings.resize(points.size());
-        crossings = moreCrossings.data();
-    }
+    TCornerBuffer<long double> crossingRoom(points.size());
+    long double* crossings = crossingRoom.Data();
 
     const long double widthLimit = raster.Width;
     for (std::int32_t y = yFirst; y < yLast; ++y) {
@@ -343,19 +359,10 @@ void FillPolygon(const TRaster& raster, std::span<const TPoint> points, std::uin
         std::int64_t StepQ;  // the numerator grows by StepQ * Den + StepR from row to row
         std::int64_t StepR;  // 0 <= StepR < Den
     };
-    // The painter's polygons have four corners; only an unusually large polygon allocates.
-    std::array<TEdge, 32> fixedEdges;
-    std::array<std::int64_t, 32> fixedEnds;
-    std::vector<TEdge> moreEdges;
-    std::vector<std::int64_t> moreEnds;
-    TEdge* edges = fixedEdges.data();
-    std::int64_t* ends = fixedEnds.data();
-    if (points.size() > fixedEdges.size()) {
-        moreEdges.resize(points.size());
-        moreEnds.resize(points.size());
-        edges = moreEdges.data();
-        ends = moreEnds.data();
-    }
+    TCornerBuffer<TEdge> edgeRoom(points.size());
+    TCornerBuffer<std::int64_t> endRoom(points.size());
+    TEdge* edges = edgeRoom.Data();
+    std::int64_t* ends = endRoom.Data();
 
     // Floor division with a positive divisor: quotient and a remainder in 0 .. den - 1.
     const auto floorDiv = [](std::int64_t num, std::int64_t den, std::int64_t& q, std::int64_t& r) {
@@ -422,13 +429,8 @@ void FillPolygon(const TRaster& raster, std::span<const TPoint> points, std::uin
     // The rows fall into bands between the edges' ends; within a band the same edges cross every
     // row. Where exactly two do, as always in a convex polygon such as the painter's, the span
     // lies between them and needs no sorting.
-    std::array<std::size_t, 32> fixedActive;
-    std::vector<std::size_t> moreActive;
-    std::size_t* active = fixedActive.data();
-    if (edgeCount > fixedActive.size()) {
-        moreActive.resize(edgeCount);
-        active = moreActive.data();
-    }
+    TCornerBuffer<std::size_t> activeRoom(edgeCount);
+    std::size_t* active = activeRoom.Data();
     for (std::int64_t y = top; y < bottom;) {
         std::int64_t bandEnd = bottom;
         std::size_t activeCount = 0;
