@@ -27,5 +27,18 @@ stop_pulse
 # server, while its window is resized: every click there, and most gaps exact to the sample.
 # Wine's driver runs dry now and then on a loaded machine and shifts the whole stream by tens of
 # milliseconds; a steady track of tools/waveoutpeer through the same driver shows the same.
-tools/clicktiming/clicktiming.sh --wine build/mingw/app/metronome.exe --tempo 500 --seconds 15 --resize 50 \
-    --min-exact 0.5
+# When the program's clicks fail that, the simplest peer (tools/waveoutpeer: a steady track through
+# waveOut and nothing more) is measured through the same driver, the program running silent beside
+# it. If the peer keeps time, the program is at fault and the check fails; if the peer misses too,
+# the driver ran dry this run, which is said, and the program is not judged on it.
+if ! tools/clicktiming/clicktiming.sh --wine build/mingw/app/metronome.exe --tempo 500 --seconds 15 \
+    --resize 50 --min-exact 0.5; then
+    echo "== the peer through the same driver"
+    if tools/clicktiming/clicktiming.sh --wine build/mingw/app/metronome.exe \
+        --wine-peer build/mingw/tools/waveoutpeer/waveoutpeer.exe --tempo 500 --seconds 15 --resize 50 \
+        --min-exact 0.5; then
+        echo "FAIL: the peer kept time through the same driver where the program did not" >&2
+        exit 1
+    fi
+    echo "FIXME: Wine's driver ran dry for the peer too; the program's clicks are not judged this run"
+fi
